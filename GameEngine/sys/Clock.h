@@ -1,0 +1,34 @@
+// Clocks of the host: the wrapping millisecond tick, the high-resolution counter and local time.
+// Everything that keeps time reads a TimeSource, so that tests can drive time by hand.
+#pragma once
+
+#include <cstdint>
+
+namespace tavn::sys {
+
+// A calendar time as the persistent files record it: eight 16-bit fields.
+struct LocalTime {
+    uint16_t year = 0;         // full year, e.g. 2011
+    uint16_t month = 0;        // 1..12
+    uint16_t dayOfWeek = 0;    // 0 = Sunday
+    uint16_t day = 0;          // 1..31
+    uint16_t hour = 0;         // 0..23
+    uint16_t minute = 0;       // 0..59
+    uint16_t second = 0;       // 0..59
+    uint16_t millisecond = 0;  // 0..999
+};
+
+// Where time comes from.
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    virtual uint32_t TickCount() const = 0;             // ms since system start, wraps at 2^32
+    virtual uint64_t PerformanceCount() const = 0;      // high-resolution count
+    virtual uint64_t PerformanceFrequency() const = 0;  // counts per second; 0: no counter
+    virtual LocalTime LocalNow() const = 0;             // local wall-clock time
+};
+
+// The host's clocks: uptime (CLOCK_BOOTTIME) for ticks, CLOCK_MONOTONIC in ns for the counter.
+const TimeSource& SystemClock();
+
+}  // namespace tavn::sys

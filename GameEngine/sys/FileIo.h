@@ -1,0 +1,40 @@
+// Whole-file reads and writes, folders and the working directory.
+// Files are opened, read or written whole, and closed within one call. Every file the program
+// rewrites goes through WriteFileAtomically, so a power cut leaves the old file or the new one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavn::sys {
+
+constexpr size_t kMaxReadBytes = 16u << 20;  // no file of ours is near this; a larger one is damaged
+
+// The file's bytes (at most maxBytes of them), or nothing when it does not open.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t maxBytes = kMaxReadBytes);
+
+// The file's text cut as a line reader with a buffer of maxLineChars + 1 bytes cuts it: each piece
+// ends after a line feed or after maxLineChars characters. Nothing when the file does not open.
+std::optional<std::vector<std::string>> ReadTextPieces(const std::string& path, size_t maxLineChars);
+
+// Replaces the file by the bytes: written to a temporary file beside it, flushed to disk, then
+// renamed over the old one. False when any step failed; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+bool WriteFileAtomically(const std::string& path, std::string_view text);
+
+// Appends text to the file, creating it; or, with startAfresh, replaces its contents by the text.
+bool WriteToLog(const std::string& path, std::string_view text, bool startAfresh);
+
+// Size in bytes, or nothing when the file does not open for reading.
+std::optional<uint64_t> FileSize(const std::string& path);
+
+bool CanOpenForReading(const std::string& path);     // true when the file opens for reading
+bool MakeDirectory(const std::string& path);         // true when it exists afterwards
+bool RemoveFile(const std::string& path);            // true when a file was removed
+std::string CurrentDirectory();                      // the process's working directory
+
+}  // namespace tavn::sys

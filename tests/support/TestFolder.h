@@ -1,0 +1,53 @@
+// Test fixtures: a fresh temporary folder that is the working directory while a test runs, and a
+// clock the test drives by hand.
+#pragma once
+
+#include "sys/Clock.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavn::test {
+
+// Makes a new temporary folder, changes into it, and on destruction changes back and removes it.
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;      // the temporary folder
+    std::string previous_;  // working directory before
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);  // empty when missing
+std::string ReadText(const std::string& path);           // empty when missing
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteText(const std::string& path, const std::string& text);
+
+// A clock whose every reading the test sets.
+class FakeClock final : public sys::TimeSource {
+public:
+    uint32_t tick = 1000;                   // ms
+    uint64_t count = 1'000'000'000;         // counts
+    uint64_t frequency = 1'000'000'000;     // counts per second; 0 for tick mode
+    sys::LocalTime local{2011, 3, 1, 7, 10, 4, 5, 0};
+
+    void AdvanceSeconds(double seconds) {
+        count += static_cast<uint64_t>(seconds * static_cast<double>(frequency));
+        tick += static_cast<uint32_t>(seconds * 1000);
+    }
+
+    uint32_t TickCount() const override { return tick; }
+    uint64_t PerformanceCount() const override { return count; }
+    uint64_t PerformanceFrequency() const override { return frequency; }
+    sys::LocalTime LocalNow() const override { return local; }
+};
+
+}  // namespace tavn::test
