@@ -19,7 +19,8 @@ std::string FormatErrorLine(const sys::LocalTime& time, const char* module, std:
 
 void AppendErrorLine(const std::string& path, std::string_view line) {
     const auto size = sys::FileSize(path);
-    sys::WriteToLog(path, line, !size || *size >= kErrorFileRestartSize);
+    const bool startAfresh = !size || *size >= kErrorFileRestartSize;
+    sys::WriteTextFile(path, line, startAfresh ? sys::WriteMode::Replace : sys::WriteMode::Append);
 }
 
 }  // namespace tavn

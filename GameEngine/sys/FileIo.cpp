@@ -106,8 +106,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view text) {
     return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-bool WriteToLog(const std::string& path, std::string_view text, bool startAfresh) {
-    FileHandle file = OpenFile(path, startAfresh ? "w" : "a+");
+bool WriteTextFile(const std::string& path, std::string_view text, WriteMode mode) {
+    FileHandle file = OpenFile(path, mode == WriteMode::Replace ? "w" : "a+");
     if (!file) return false;
     return std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
 }

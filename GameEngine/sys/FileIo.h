@@ -26,8 +26,10 @@ std::optional<std::vector<std::string>> ReadTextPieces(const std::string& path, 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 bool WriteFileAtomically(const std::string& path, std::string_view text);
 
-// Appends text to the file, creating it; or, with startAfresh, replaces its contents by the text.
-bool WriteToLog(const std::string& path, std::string_view text, bool startAfresh);
+// Writes the text to a new file (replacing any old one), or appends it to the file. For logs and
+// markers, which need no atomic replacement.
+enum class WriteMode { Replace, Append };
+bool WriteTextFile(const std::string& path, std::string_view text, WriteMode mode);
 
 // Size in bytes, or nothing when the file does not open for reading.
 std::optional<uint64_t> FileSize(const std::string& path);

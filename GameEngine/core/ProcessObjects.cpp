@@ -1,0 +1,26 @@
+#include "core/ProcessObjects.h"
+
+#include "persist/TerminalBuild.h"
+
+namespace tavn {
+
+ProcessConfig ProcessConfig::FromTerminalBuild(GameSettingsDefinition gameSettings) {
+    ProcessConfig config;
+    config.builtInBlock = TerminalBuild::BuiltInBlock();
+    config.blockFormat = TerminalBuild::BlockFormat();
+    config.archivePassword = TerminalBuild::ArchivePassword();
+    config.journalCheckText = TerminalBuild::JournalCheckText();
+    config.gameSettings = std::move(gameSettings);
+    return config;
+}
+
+ProcessObjects::ProcessObjects(ProcessConfig processConfig)
+    : config(std::move(processConfig)),
+      highScores(services, *config.clock),
+      services(*config.clock),
+      settings(services, config.builtInBlock, config.blockFormat),
+      platform(services, settings),
+      gameSettings(services, config.gameSettings),
+      journal(services, config.journalCheckText) {}
+
+}  // namespace tavn

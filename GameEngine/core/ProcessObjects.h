@@ -1,0 +1,51 @@
+// The process-wide objects, built in a fixed order before the engine main routine runs and
+// destroyed in reverse order when the process ends. Each owns its subsystem's state for the whole
+// run; several write their files once more as they are destroyed (game settings, User.ini,
+// Save.dat).
+#pragma once
+
+#include "core/SystemServices.h"
+#include "media/ArchiveSelection.h"
+#include "persist/BuiltInEntries.h"
+#include "persist/GameSettingsFile.h"
+#include "persist/HighScoreTable.h"
+#include "persist/Journal.h"
+#include "persist/SettingsStore.h"
+#include "platform/CPlatformCommunicationProtocols.h"
+#include "sys/Clock.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tavn {
+
+// What a build of the program fixes: its built-in entries and secrets, and the game's money rules.
+struct ProcessConfig {
+    const sys::TimeSource* clock = &sys::SystemClock();  // where time comes from
+    std::span<const uint8_t> builtInBlock;               // the built-in entries block
+    BuiltInBlockFormat blockFormat;                      // its markers and scrambling key
+    std::string archivePassword;                         // password of the media archives
+    std::string journalCheckText;                        // check text of Journal.dat
+    GameSettingsDefinition gameSettings;                 // the game's sections and variables
+
+    // The terminal build's own configuration with the game's money rules.
+    static ProcessConfig FromTerminalBuild(GameSettingsDefinition gameSettings);
+};
+
+struct ProcessObjects {
+    explicit ProcessObjects(ProcessConfig config);
+
+    ProcessConfig config;                              // what this build fixes
+    ArchiveSelection archive;                          // the media archive and its password
+    // In construction order. The media library, the environment, the input receiver, the audio
+    // device, the text renderer and the light workers take their places in this order as they join.
+    HighScoreTable highScores;                         // the high-score table
+    SystemServices services;                           // the engine's toolbox
+    SettingsStore settings;                            // User.ini and the built-in entries
+    CPlatformCommunicationProtocols platform;          // the link to the host platform
+    GameSettingsFile gameSettings;                     // the money rules and payout balances
+    Journal journal;                                   // the accounting counters
+};
+
+}  // namespace tavn

@@ -1,0 +1,80 @@
+#include "game/GameMain.h"
+
+#include "core/EngineDevices.h"
+#include "core/ProcessObjects.h"
+#include "game/SessionLoop.h"
+#include "text/TextUtilities.h"
+
+namespace wyndale {
+namespace {
+
+constexpr int32_t kStandardPriceOfPlay = 100;  // a "PriceOfPlay" of anything else means 50 pence
+constexpr int32_t kReducedPriceOfPlay = 50;
+constexpr size_t kGoldenTicketItem = 3;        // counting the leading "XINI" as item 0
+constexpr std::string_view kReplyBlanks = " \r\t\n";
+
+void ChooseArchive(tavn::ProcessObjects& objects) {
+    const bool second = tavn::FileExists(kSecondArchive);
+    objects.archive.secondArchive = second;
+    objects.archive.SetArchiveName(second ? kSecondArchive : kFirstArchive);
+}
+
+void ApplyPriceOfPlayRule(tavn::ProcessObjects& objects) {
+    const auto price = objects.settings.Lookup("PriceOfPlay", tavn::SettingsStore::Kind::Text);
+    if (price && tavn::ReadLong(*price) != kStandardPriceOfPlay) {
+        objects.gameSettings.SetPriceOfPlay(0, kReducedPriceOfPlay);
+    }
+}
+
+void OpenHighScoreTable(tavn::ProcessObjects& objects) {
+    objects.highScores.Load();
+    objects.highScores.SetSize(kHighScoreTableSize);
+    const uint32_t now = objects.services.Clock().TickCount();
+    tavn::SaveData& saved = objects.services.Saved();
+    if (now > saved.resetDeadline) {
+        objects.highScores.Reset(kHighScoresKeptAtReset, 0);
+        saved.resetDeadline = now + kHighScoreResetPeriodMs;
+        objects.services.WriteSaveData();
+        objects.highScores.Save();
+    }
+}
+
+void ReadGoldenTicketSwitch(tavn::ProcessObjects& objects) {
+    if (objects.platform.ExtendedInit() && GoldenTicketSwitchedOn(objects.platform.GetReply())) {
+        objects.services.Variables().SetVariable("GoldenTicketGame-Game", "yes");
+    }
+}
+
+}  // namespace
+
+tavn::EngineCreationParameters WyndaleCreationParameters() {
+    tavn::EngineCreationParameters parameters{};
+    parameters.DriverType = 4;
+    parameters.DesignWidth = parameters.WindowWidth = 800;
+    parameters.DesignHeight = parameters.WindowHeight = 600;
+    parameters.ColourBits = 32;
+    parameters.FrameRate = 20;
+    parameters.AudioDevice = 1;
+    return parameters;
+}
+
+bool GoldenTicketSwitchedOn(const std::string& extendedReply) {
+    const auto items = tavn::SplitText(',', tavn::Trim(extendedReply, kReplyBlanks));
+    if (!items || items->size() <= kGoldenTicketItem) return false;
+    const std::string& item = (*items)[kGoldenTicketItem];
+    return item == "1" || tavn::ReadLong(item) == 1;
+}
+
+void RunGameMain(tavn::ProcessObjects& objects, tavn::EngineDevices& devices, GameScreens& screens) {
+    if (!devices.CreateEnvironment(WyndaleCreationParameters())) return;
+    ChooseArchive(objects);
+    ApplyPriceOfPlayRule(objects);
+    objects.archive.SetPassword(objects.config.archivePassword);
+    OpenHighScoreTable(objects);
+    ReadGoldenTicketSwitch(objects);
+    objects.journal.Add("Game Launches", 1);
+    SessionLoop(objects, screens);
+    objects.journal.Add("Game Exits", 1);
+}
+
+}  // namespace wyndale

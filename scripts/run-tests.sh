@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test. Ends with CTest's summary line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYNDALE_SANITIZE=ON
+cmake --build build-tests
+cd build-tests
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --output-on-failure --parallel 2 --timeout 900
