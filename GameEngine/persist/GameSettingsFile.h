@@ -69,7 +69,17 @@ public:
     void ChargeStake(int section, int32_t amount);          // section kAllSections: every section
 
 private:
-    // (Implementation chooses its private helpers.)
+    static constexpr int kNotFound = -1;  // FindSlot's answer for an unknown name
+
+    static bool SectionInRange(int section) { return section >= 0 && section < kSections; }
+    int VariableCount(int section) const;          // named variables before the first without a name
+    int FindSlot(std::string_view name) const;     // index into balances_ of the first match, or kNotFound
+    void ApplyBounds();                            // keeps every balance within its variable's bounds
+    void RunResetActions();                        // every variable's reset action, with its name
+    bool ReadFile(const std::vector<uint8_t>& bytes);  // the balances, when the file is whole and ours
+    std::vector<uint8_t> WriteFile();              // the file's bytes under a fresh random key
+    std::string CheckText() const;                 // the product name zero-padded to the check length
+
     SystemServices& services_;                             // folder and random key
     GameSettingsDefinition definition_;                    // the sections, padded to 16
     std::array<float, kSections * kSlots> balances_{};    // section-major balances

@@ -1,0 +1,229 @@
+#include "persist/GameSettingsFile.h"
+
+#include "core/SystemServices.h"
+#include "persist/ByteStream.h"
+#include "sys/FileIo.h"
+#include "text/TextUtilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace tavn {
+namespace {
+
+constexpr size_t kCheckLength = 32;        // bytes of the scrambled product name
+constexpr uint32_t kMinKeyLength = 32;     // shortest key a file may carry
+constexpr uint32_t kKeyLengthRange = 224;  // key lengths drawn: 32 to 255
+constexpr uint32_t kMaxKeyLength = kMinKeyLength + kKeyLengthRange - 1;
+constexpr uint32_t kByteValues = 256;      // key bytes drawn: 0 to 255
+constexpr size_t kBalanceCount = GameSettingsFile::kSections * GameSettingsFile::kSlots;
+constexpr size_t kBalanceBytes = kBalanceCount * sizeof(float);
+// The largest file: both header numbers, the longest key, the check text and the balances.
+constexpr size_t kMaxFileBytes = 2 * sizeof(uint32_t) + kMaxKeyLength + kCheckLength + kBalanceBytes;
+constexpr double kPercent = 100.0;
+
+// The text up to its first zero byte, as a zero-terminated text reads.
+std::string_view UpToTerminator(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// The definition with exactly 16 sections and at most 64 variables in each.
+GameSettingsDefinition Padded(GameSettingsDefinition definition) {
+    definition.sections.resize(GameSettingsFile::kSections);
+    for (GameSectionDefinition& section : definition.sections) {
+        if (section.variables.size() > GameSettingsFile::kSlots) section.variables.resize(GameSettingsFile::kSlots);
+    }
+    return definition;
+}
+
+}  // namespace
+
+GameSettingsFile::GameSettingsFile(SystemServices& services, GameSettingsDefinition definition)
+    : services_(services), definition_(Padded(std::move(definition))) {}
+
+GameSettingsFile::~GameSettingsFile() { Save(); }
+
+bool GameSettingsFile::Load() {
+    balances_.fill(0);
+    const auto bytes = sys::ReadFileBytes(services_.VariableFile(kFileName), kMaxFileBytes);
+    const bool loaded = bytes && ReadFile(*bytes);
+    if (!loaded) RunResetActions();
+    ApplyBounds();
+    return loaded;
+}
+
+bool GameSettingsFile::Save() { return sys::WriteFileAtomically(services_.VariableFile(kFileName), WriteFile()); }
+
+bool GameSettingsFile::ReadFile(const std::vector<uint8_t>& bytes) {
+    ByteReader reader(bytes);
+    uint32_t position = 0;
+    uint32_t keyLength = 0;
+    if (!reader.ReadU32(position) || !reader.ReadU32(keyLength)) return false;
+    if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength || position >= keyLength) return false;
+    std::string key;
+    if (!reader.ReadText(keyLength, key)) return false;
+
+    reader.StartUnscrambling(std::span(reinterpret_cast<const uint8_t*>(key.data()), key.size()), position);
+    std::string check;
+    if (!reader.ReadText(kCheckLength, check)) return false;
+    if (UpToTerminator(check) != UpToTerminator(CheckText())) return false;
+    if (reader.Remaining() < kBalanceBytes) return false;
+
+    for (float& balance : balances_) {
+        reader.ReadFloat(balance);
+        if (!std::isfinite(balance)) balance = 0;  // a damaged value must not poison every later sum
+    }
+    return true;
+}
+
+std::vector<uint8_t> GameSettingsFile::WriteFile() {
+    const uint32_t keyLength = kMinKeyLength + services_.Random(kKeyLengthRange);
+    const uint32_t position = services_.Random(keyLength);
+    std::vector<uint8_t> key(keyLength);
+    for (uint8_t& byte : key) byte = static_cast<uint8_t>(services_.Random(kByteValues));
+
+    ByteWriter writer;
+    writer.WriteU32(position);
+    writer.WriteU32(keyLength);
+    writer.WriteBytes(key);
+    writer.StartScrambling(key, position);
+    writer.WriteText(CheckText());
+    ApplyBounds();
+    for (float balance : balances_) writer.WriteFloat(balance);
+    return writer.Bytes();
+}
+
+std::string GameSettingsFile::CheckText() const {
+    std::string text = definition_.productName.substr(0, kCheckLength);
+    text.resize(kCheckLength, '\0');
+    return text;
+}
+
+int32_t GameSettingsFile::PriceOfPlay(int section) const {
+    return SectionInRange(section) ? definition_.sections[section].priceOfPlay : 0;
+}
+
+void GameSettingsFile::SetPriceOfPlay(int section, int32_t pence) {
+    if (SectionInRange(section)) definition_.sections[section].priceOfPlay = pence;
+}
+
+int32_t GameSettingsFile::MaximumPrize(int section) const {
+    return SectionInRange(section) ? definition_.sections[section].maximumPrize : 0;
+}
+
+void GameSettingsFile::SetMaximumPrize(int section, int32_t pence) {
+    if (SectionInRange(section)) definition_.sections[section].maximumPrize = pence;
+}
+
+float GameSettingsFile::PayoutPercentage(int section) const {
+    return SectionInRange(section) ? definition_.sections[section].payoutPercentage : 0;
+}
+
+void GameSettingsFile::SetPayoutPercentage(int section, float percent) {
+    if (SectionInRange(section)) definition_.sections[section].payoutPercentage = percent;
+}
+
+int GameSettingsFile::SectionCount() const {
+    for (int section = 0; section < kSections; ++section) {
+        if (VariableCount(section) == 0) return section;
+    }
+    return 0;
+}
+
+int GameSettingsFile::VariableCount(int section) const {
+    const auto& variables = definition_.sections[section].variables;
+    const auto unnamed = std::find_if(variables.begin(), variables.end(),
+                                      [](const GameVariableDefinition& variable) { return variable.name.empty(); });
+    return static_cast<int>(unnamed - variables.begin());
+}
+
+int GameSettingsFile::FindSlot(std::string_view name) const {
+    if (name.empty()) return kNotFound;
+    for (int section = 0; section < kSections; ++section) {
+        const auto& variables = definition_.sections[section].variables;
+        for (int slot = 0; slot < VariableCount(section); ++slot) {
+            if (EqualsIgnoringCase(variables[slot].name, name)) return section * kSlots + slot;
+        }
+    }
+    return kNotFound;
+}
+
+float GameSettingsFile::Balance(int section, int slot) const {
+    if (!SectionInRange(section) || slot < 0 || slot >= kSlots) return 0;
+    return balances_[section * kSlots + slot];
+}
+
+float GameSettingsFile::Balance(std::string_view name) const {
+    const int index = FindSlot(name);
+    return index == kNotFound ? 0 : balances_[index];
+}
+
+bool GameSettingsFile::SetBalance(std::string_view name, float value) {
+    const int index = FindSlot(name);
+    if (index == kNotFound) return false;
+    balances_[index] = value;
+    ApplyBounds();
+    return true;
+}
+
+bool GameSettingsFile::AddToBalance(std::string_view name, float amount) {
+    const int index = FindSlot(name);
+    if (index == kNotFound) return false;
+    balances_[index] += amount;
+    ApplyBounds();
+    return true;
+}
+
+int GameSettingsFile::Level(std::string_view name) const {
+    const int index = FindSlot(name);
+    if (index == kNotFound) return 0;
+    const GameVariableDefinition& variable = definition_.sections[index / kSlots].variables[index % kSlots];
+    const auto& thresholds = variable.levelThresholds;
+    if (thresholds.empty()) return 0;
+
+    const float balance = balances_[index];
+    const auto reached = std::find_if(thresholds.begin(), thresholds.end(),
+                                      [balance](float threshold) { return threshold <= balance; });
+    const int level = static_cast<int>(reached == thresholds.end() ? thresholds.size() - 1 : reached - thresholds.begin());
+    return variable.levelMap ? variable.levelMap(variable.name, level) : level;
+}
+
+void GameSettingsFile::ChargeStake(int section, int32_t amount) {
+    const int first = section == kAllSections ? 0 : section;
+    const int last = section == kAllSections ? kSections - 1 : section;
+    if (!SectionInRange(first)) return;
+    for (int current = first; current <= last; ++current) {
+        const GameSectionDefinition& definition = definition_.sections[current];
+        float percentage = definition.payoutPercentage;
+        for (int slot = 0; slot < VariableCount(current); ++slot) {
+            const GameVariableDefinition& variable = definition.variables[slot];
+            if (variable.shareAdjust) percentage = variable.shareAdjust(variable.name, percentage, variable.shareFactor);
+            const double share = amount / kPercent * (percentage / kPercent * variable.shareFactor);
+            // The section's own slot is charged: a name repeated in another section must not draw its stake.
+            balances_[current * kSlots + slot] -= static_cast<float>(std::fabs(share));
+            ApplyBounds();
+        }
+    }
+}
+
+void GameSettingsFile::ApplyBounds() {
+    for (int section = 0; section < kSections; ++section) {
+        const auto& variables = definition_.sections[section].variables;
+        for (int slot = 0; slot < VariableCount(section); ++slot) {
+            float& balance = balances_[section * kSlots + slot];
+            const GameVariableDefinition& variable = variables[slot];
+            if (variable.lowerBound != 0 && variable.lowerBound > balance) balance = variable.lowerBound;
+            if (variable.upperBound != 0 && variable.upperBound < balance) balance = variable.upperBound;
+        }
+    }
+}
+
+void GameSettingsFile::RunResetActions() {
+    for (int section = 0; section < kSections; ++section) {
+        const auto& variables = definition_.sections[section].variables;
+        for (int slot = 0; slot < VariableCount(section); ++slot) {
+            if (variables[slot].resetAction) variables[slot].resetAction(variables[slot].name);
+        }
+    }
+}
+
+}  // namespace tavn
