@@ -45,15 +45,15 @@ GameSettingsFile::~GameSettingsFile() { Save(); }
 bool GameSettingsFile::Load() {
     balances_.fill(0);
     const auto bytes = sys::ReadFileBytes(services_.VariableFile(kFileName), kMaxFileBytes);
-    const bool loaded = bytes && ReadFile(*bytes);
+    const bool loaded = bytes && Deserialise(*bytes);
     if (!loaded) RunResetActions();
     ApplyBounds();
     return loaded;
 }
 
-bool GameSettingsFile::Save() { return sys::WriteFileAtomically(services_.VariableFile(kFileName), WriteFile()); }
+bool GameSettingsFile::Save() { return sys::WriteFileAtomically(services_.VariableFile(kFileName), Serialise()); }
 
-bool GameSettingsFile::ReadFile(const std::vector<uint8_t>& bytes) {
+bool GameSettingsFile::Deserialise(const std::vector<uint8_t>& bytes) {
     ByteReader reader(bytes);
     uint32_t position = 0;
     uint32_t keyLength = 0;
@@ -75,7 +75,7 @@ bool GameSettingsFile::ReadFile(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-std::vector<uint8_t> GameSettingsFile::WriteFile() {
+std::vector<uint8_t> GameSettingsFile::Serialise() {
     const uint32_t keyLength = kMinKeyLength + services_.Random(kKeyLengthRange);
     const uint32_t position = services_.Random(keyLength);
     std::vector<uint8_t> key(keyLength);

@@ -76,8 +76,8 @@ private:
     int FindSlot(std::string_view name) const;     // index into balances_ of the first match, or kNotFound
     void ApplyBounds();                            // keeps every balance within its variable's bounds
     void RunResetActions();                        // every variable's reset action, with its name
-    bool ReadFile(const std::vector<uint8_t>& bytes);  // the balances, when the file is whole and ours
-    std::vector<uint8_t> WriteFile();              // the file's bytes under a fresh random key
+    bool Deserialise(const std::vector<uint8_t>& bytes);  // the balances, when the file is whole and ours
+    std::vector<uint8_t> Serialise();              // the file's bytes under a fresh random key
     std::string CheckText() const;                 // the product name zero-padded to the check length
 
     SystemServices& services_;                             // folder and random key
