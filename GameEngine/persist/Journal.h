@@ -29,11 +29,13 @@ struct JournalContents {
     std::string checkText;                // the file's check text as stored
     std::string versionText;              // version of the program that wrote it
     int32_t periodNumber = 0;             // runs in which anything was counted
-    std::vector<JournalCounter> counters; // as stored
+    std::vector<JournalCounter> counters; // as stored; a counter cut short keeps the entries read whole
+    bool complete = false;                // every counter the file announced was read to its last entry
 };
 
-// The file's contents when it is whole enough and its check text equals checkText without regard
-// to case; counters cut short by the end of the file are dropped.
+// The file's contents when everything up to the counters reads and its check text equals checkText
+// without regard to case; nothing otherwise. Reading stops at the end of the file or at a text
+// longer than any the journal writes, keeping what was read whole.
 std::optional<JournalContents> ParseJournalFile(std::span<const uint8_t> bytes, std::string_view checkText);
 
 class Journal {
@@ -53,12 +55,22 @@ public:
     const std::vector<JournalCounter>& Counters() const { return counters_; }
     int32_t PeriodNumber() const { return periodNumber_; }
 
-    bool Load(const std::string& fileName = kFileName);  // from the VariableFolder; true when read
+    // Reads the file from the VariableFolder; true when it was read whole. A missing file changes
+    // nothing. A file cut short still gives the values it holds whole. A file that exists but is
+    // not read whole is reported and kept beside it under the name plus ".damaged", since the next
+    // save replaces it.
+    bool Load(const std::string& fileName = kFileName);
     bool Save(const std::string& fileName = kFileName);  // to the VariableFolder; true when written
 
 private:
     JournalCounter* Find(std::string_view counter);
+    const JournalCounter* Find(std::string_view counter) const;
+    JournalCounter* FindExactly(std::string_view counter);
     void SetValue(JournalCounter& counter, std::string_view subCounter, int32_t value);
+    void Take(const JournalContents& contents);
+    void KeepDamagedFile(const std::string& fileName, std::span<const uint8_t> bytes, const char* fault);
+    void AdvancePeriodOnce();
+    std::vector<uint8_t> Serialise();
 
     SystemServices& services_;             // folder, random key, version text
     std::string checkText_;                // the check text of our files
