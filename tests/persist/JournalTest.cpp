@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -23,9 +24,9 @@ const std::string kCheckText = "Wyndale pub terminal accounts - written by the W
 constexpr uint32_t kSeed = 1;
 
 const std::vector<std::string> kFixedCounters = {
-    "Game Launches", "Game Exits",     "Game Duration",  "Game Plays",   "Total Game Plays",
-    "Cashpot Won",   "Cashpot Value",  "No plays available", "3 Towers completed", "Cash Won",
-    "Total Cash Won", "Round Achieved", "Info pressed",   "Timed Out",    "Game Score",
+    "Game Launches",  "Game Exits",     "Game Duration",      "Game Plays",         "Total Game Plays",
+    "Cashpot Won",    "Cashpot Value",  "No plays available", "3 Towers completed", "Cash Won",
+    "Total Cash Won", "Round Achieved", "Info pressed",       "Timed Out",          "Game Score",
 };
 
 // One entry of a journal flattened: counter, sub-counter ("" for the total), value.
@@ -281,7 +282,7 @@ TEST_F(JournalTest, PeriodNumberRisesOnceInARunThatCounted) {
     EXPECT_EQ(thirdRun.PeriodNumber(), 2);
 }
 
-TEST_F(JournalTest, SavedFileHasTheDocumentedLayout) {
+TEST_F(JournalTest, SavedFileIsPlainKeyThenOneScrambledStream) {
     CountEverything(journal);
     RandomGenerator expectedRandom(kSeed);
     ASSERT_TRUE(journal.Save());
