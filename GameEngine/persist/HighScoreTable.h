@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ public:
     const HighScoreEntry* Current() const { return current_; }
 
 private:
+    void Sort();                                           // descending; equal scores swap their order
+    void RemoveAt(size_t index);                           // deletes the entry, forgetting it as current
+    void RemoveBottom();                                   // deletes the lowest entry, if any
+    bool ReadEntries(std::span<const uint8_t> bytes);      // appends the whole entries; false when none
+    std::vector<uint8_t> Serialise() const;                // the file's bytes
+    void MakeDefaults();                                   // fills an empty table with made-up entries
+    void ExpireEntries();                                  // ages lifetimes by the time since the last save
+    void FillUp();                                         // adds fillers below the lowest up to the size
+
     SystemServices& services_;                             // folder, random names, profanity filter files
     const sys::TimeSource* clock_;                         // ticks and local time
     const HighScoreEntry* current_ = nullptr;              // the last entry fetched by position
