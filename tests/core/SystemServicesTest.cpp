@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 
 namespace tavn {
 namespace {
@@ -134,7 +134,12 @@ TEST(SystemServices, FileSizeOfAMissingFileIsTheLargestValue) {
 TEST(SystemServices, VersionTextHasFourNumbers) {
     FakeClock clock;
     SystemServices services(clock);
-    EXPECT_TRUE(std::regex_match(services.VersionText(), std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << services.VersionText();
+    unsigned parts[4];
+    char rest = 0;
+    EXPECT_EQ(std::sscanf(services.VersionText().c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                          &rest),
+              4)
+        << services.VersionText();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,8 +62,11 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
-    // The process objects of a terminal whose built-in entry "11" holds the code (none: no entry).
-    tavn::ProcessObjects& Objects(std::optional<int> protocol = 0) {
+    // The process objects of a terminal whose built-in entry "11" holds the code (none: no entry),
+    // with the User.ini text when one is given. Earlier objects are gone first, as at a restart.
+    tavn::ProcessObjects& Objects(std::optional<int> protocol = 0, std::optional<std::string> userIni = {}) {
+        objects.reset();
+        if (userIni) tavn::test::WriteText(folder.File("User.ini"), *userIni);
         std::vector<std::string> values(10, std::string(1, '\0'));
         if (protocol) values.push_back(std::string(1, static_cast<char>(*protocol)));
         block = tavn::BuiltInEntries::Encode(values, kFormat);
@@ -146,8 +150,7 @@ TEST_F(StartupTest, UserKeyChoosesAProtocolOnlyWhenTheBuiltInOneIsNone) {
     EXPECT_EQ(tavn::ProtocolForUserKey("gamesnet"), tavn::PlatformShell);
     EXPECT_EQ(tavn::ProtocolForUserKey("opened"), tavn::PlatformNone);
 
-    tavn::test::WriteText(folder.File("User.ini"), "[PlatformCommunicationProtocols]=[opened]\n");
-    ASSERT_TRUE(RunProgram(Objects()));
+    ASSERT_TRUE(RunProgram(Objects(0, "[PlatformCommunicationProtocols]=[opened]\n")));
     EXPECT_EQ(objects->platform.GetProtocol(), tavn::PlatformNone);
 }
 
@@ -190,8 +193,7 @@ TEST_F(StartupTest, PriceOfPlayOtherThanOnePoundMeansFiftyPence) {
     } cases[] = {{"", 100}, {"[PriceOfPlay]=[100]\n", 100}, {"[PriceOfPlay]=[200]\n", 50},
                  {"[PriceOfPlay]=[20]\n", 50}, {"[PriceOfPlay]=[abc]\n", 50}};
     for (const auto& c : cases) {
-        tavn::test::WriteText(folder.File("User.ini"), c.line);
-        tavn::ProcessObjects& process = Objects();
+        tavn::ProcessObjects& process = Objects(0, c.line);
         ASSERT_TRUE(RunProgram(process));
         EXPECT_EQ(process.gameSettings.PriceOfPlay(0), c.price) << c.line;
     }

@@ -56,7 +56,7 @@ TEST_F(RegistryTest, ValuesTooLongForTheQueryBufferFailTheQuery) {
 
 TEST_F(RegistryTest, DamagedLinesAreSkipped) {
     test::WriteText(folder.File("Registry.txt"), "garbage\nHKEY_LOCAL_MACHINE\\K\\V\tx1\tbad type\n"
-                                                 "HKEY_LOCAL_MACHINE\\K\\Good\t1\tfine\n\t\t\n");
+                                                 "HKEY_LOCAL_MACHINE\\\\K\\\\Good\t1\tfine\n\t\t\n");
     std::string read;
     EXPECT_TRUE(registry.QueryValue(kRoot, "K\\Good", &read, Registry::kText));
     EXPECT_EQ(read, "fine");
