@@ -32,7 +32,7 @@ public:
     HighScoreTable(const HighScoreTable&) = delete;
     HighScoreTable& operator=(const HighScoreTable&) = delete;
 
-    bool Load(const std::string& fileName = kFileName);  // always true; defaults when there is no file
+    bool Load(const std::string& fileName = kFileName);  // always true; defaults when no whole entry is read
     bool Save(const std::string& fileName = kFileName);  // true when written
     void SetSize(int size);                  // drops entries from the top down to the size
     void Reset(int first, int last);         // refills positions first..last (last <= 0: the end)

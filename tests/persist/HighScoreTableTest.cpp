@@ -130,6 +130,16 @@ TEST_F(HighScoreTableTest, SmallSizeStillMakesTwentyDefaults) {
     EXPECT_EQ(HighScoreTable::ScoreOf(table.EntryAt(0)), 10);
 }
 
+TEST_F(HighScoreTableTest, SizeBelowOneKeepsTheBestEntry) {
+    StartFresh();
+    for (const int size : {0, -3}) {
+        table_.SetSize(size);
+        EXPECT_EQ(table_.Size(), 1) << size;
+        EXPECT_EQ(Scores(), std::vector<int32_t>{11}) << size;  // entries leave from the top
+        EXPECT_TRUE(table_.Save()) << size;
+    }
+}
+
 struct AddCase {
     int32_t score;        // added to a table scored 20 down to 11
     int position;         // where the new entry lands; -1: not in the table
