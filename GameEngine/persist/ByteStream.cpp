@@ -17,6 +17,7 @@ void ByteReader::StartUnscrambling(std::span<const uint8_t> key, size_t position
 
 bool ByteReader::Take(size_t count, uint8_t* out) {
     if (count > Remaining()) return false;
+    if (count == 0) return true;
     std::memcpy(out, bytes_.data() + offset_, count);
     offset_ += count;
     Unscramble(std::span(out, count), key_, position_);
