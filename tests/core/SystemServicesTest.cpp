@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 namespace tavn {
 namespace {
@@ -140,6 +143,51 @@ TEST(SystemServices, VersionTextHasFourNumbers) {
                           &rest),
               4)
         << services.VersionText();
+}
+
+}  // namespace
+}  // namespace tavn
+
+namespace tavn {
+namespace {
+
+TEST(SystemServicesFatal, WithoutADisplayTheFatalLineGoesToStandardErrorAndQuits) {
+    TestFolder folder;
+    FakeClock clock;
+    SystemServices services(clock);
+    const std::vector<uint8_t> block = BlockWithErrorMode(3);
+    SettingsStore settings(services, block, kFormat);
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::testing::internal::CaptureStderr();
+    const std::string line = services.ReportError("CEng", "Failed to attach to a platform");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    if (display != nullptr) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+    EXPECT_EQ(printed, "Fatal application error: " + line);
+    EXPECT_TRUE(services.QuitRequested());
+}
+
+TEST(SystemServicesFatal, ReportsFromManyThreadsKeepWholeLines) {
+    TestFolder folder;
+    FakeClock clock;
+    SystemServices services(clock);
+    constexpr int kThreads = 4;
+    constexpr int kReports = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&services, t] {
+            for (int r = 0; r < kReports; ++r) services.ReportError("Worker", "thread %d report %d", t, r);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::istringstream log(test::ReadText(folder.File("output/error.txt")));
+    int lines = 0;
+    for (std::string line; std::getline(log, line); ++lines) {
+        EXPECT_NE(line.find("[ Worker ] thread "), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, kThreads * kReports);
 }
 
 }  // namespace
