@@ -2,6 +2,7 @@
 
 #include "core/SystemServices.h"
 #include "persist/ByteStream.h"
+#include "persist/FileKey.h"
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"
 
@@ -13,14 +14,10 @@ namespace tavn {
 namespace {
 
 constexpr size_t kCheckLength = 32;        // bytes of the scrambled product name
-constexpr uint32_t kMinKeyLength = 32;     // shortest key a file may carry
-constexpr uint32_t kKeyLengthRange = 224;  // key lengths drawn: 32 to 255
-constexpr uint32_t kMaxKeyLength = kMinKeyLength + kKeyLengthRange - 1;
-constexpr uint32_t kByteValues = 256;      // key bytes drawn: 0 to 255
 constexpr size_t kBalanceCount = GameSettingsFile::kSections * GameSettingsFile::kSlots;
 constexpr size_t kBalanceBytes = kBalanceCount * sizeof(float);
 // The largest file: both header numbers, the longest key, the check text and the balances.
-constexpr size_t kMaxFileBytes = 2 * sizeof(uint32_t) + kMaxKeyLength + kCheckLength + kBalanceBytes;
+constexpr size_t kMaxFileBytes = FileKey::kMaxHeaderBytes + kCheckLength + kBalanceBytes;
 constexpr double kPercent = 100.0;
 
 // The text up to its first zero byte, as a zero-terminated text reads.
@@ -55,14 +52,8 @@ bool GameSettingsFile::Save() { return sys::WriteFileAtomically(services_.Variab
 
 bool GameSettingsFile::Deserialise(const std::vector<uint8_t>& bytes) {
     ByteReader reader(bytes);
-    uint32_t position = 0;
-    uint32_t keyLength = 0;
-    if (!reader.ReadU32(position) || !reader.ReadU32(keyLength)) return false;
-    if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength || position >= keyLength) return false;
-    std::string key;
-    if (!reader.ReadText(keyLength, key)) return false;
-
-    reader.StartUnscrambling(std::span(reinterpret_cast<const uint8_t*>(key.data()), key.size()), position);
+    FileKey key;
+    if (!key.ReadAndStartUnscrambling(reader)) return false;
     std::string check;
     if (!reader.ReadText(kCheckLength, check)) return false;
     if (UpToTerminator(check) != UpToTerminator(CheckText())) return false;
@@ -76,16 +67,9 @@ bool GameSettingsFile::Deserialise(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> GameSettingsFile::Serialise() {
-    const uint32_t keyLength = kMinKeyLength + services_.Random(kKeyLengthRange);
-    const uint32_t position = services_.Random(keyLength);
-    std::vector<uint8_t> key(keyLength);
-    for (uint8_t& byte : key) byte = static_cast<uint8_t>(services_.Random(kByteValues));
-
+    const FileKey key = FileKey::Draw(services_);
     ByteWriter writer;
-    writer.WriteU32(position);
-    writer.WriteU32(keyLength);
-    writer.WriteBytes(key);
-    writer.StartScrambling(key, position);
+    key.WriteAndStartScrambling(writer);
     writer.WriteText(CheckText());
     ApplyBounds();
     for (float balance : balances_) writer.WriteFloat(balance);

@@ -2,6 +2,7 @@
 
 #include "core/SystemServices.h"
 #include "persist/ByteStream.h"
+#include "persist/FileKey.h"
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"
 
@@ -22,10 +23,6 @@ constexpr const char* kCounterNames[] = {
 };
 
 constexpr size_t kMaxTextLength = 1023;    // no text the journal writes is longer; a longer length is damage
-constexpr uint32_t kMinKeyLength = 32;     // key lengths run from here...
-constexpr uint32_t kKeyLengthSpan = 224;   // ...over this many values
-constexpr uint32_t kMaxKeyLength = kMinKeyLength + kKeyLengthSpan - 1;
-constexpr uint32_t kKeyByteValues = 256;   // key bytes are drawn from 0 to 255
 constexpr const char* kDamagedSuffix = ".damaged";  // name added to a file kept aside
 
 // The sum, held at the ends of the 32-bit range rather than wrapping.
@@ -67,17 +64,6 @@ void WriteLengthAndText(ByteWriter& writer, const std::string& text) {
     writer.WriteText(text);
 }
 
-// Reads the key and switches the reader to unscrambling; false when the header is not ours.
-bool StartKeyStream(ByteReader& reader, std::string& key) {
-    uint32_t position = 0;
-    uint32_t length = 0;
-    if (!reader.ReadU32(position) || !reader.ReadU32(length)) return false;
-    if (length < kMinKeyLength || length > kMaxKeyLength || position >= length) return false;
-    if (!reader.ReadText(length, key)) return false;
-    reader.StartUnscrambling(std::span(reinterpret_cast<const uint8_t*>(key.data()), key.size()), position);
-    return true;
-}
-
 // Reads one counter into the list as far as it goes; true when it was read to its last entry.
 bool ReadCounter(ByteReader& reader, std::vector<JournalCounter>& counters) {
     JournalCounter counter;
@@ -105,10 +91,10 @@ bool ReadCounters(ByteReader& reader, uint32_t count, std::vector<JournalCounter
 
 std::optional<JournalContents> ParseJournalFile(std::span<const uint8_t> bytes, std::string_view checkText) {
     ByteReader reader(bytes);
-    std::string key;  // outlives every read below: the reader unscrambles with it
+    FileKey key;  // outlives every read below: the reader unscrambles with it
     JournalContents contents;
     uint32_t counterCount = 0;
-    if (!StartKeyStream(reader, key) || !ReadLengthAndText(reader, contents.checkText) ||
+    if (!key.ReadAndStartUnscrambling(reader) || !ReadLengthAndText(reader, contents.checkText) ||
         !EqualsIgnoringCase(contents.checkText, checkText)) {
         return std::nullopt;
     }
@@ -213,16 +199,9 @@ void Journal::AdvancePeriodOnce() {
 }
 
 std::vector<uint8_t> Journal::Serialise() {
-    const uint32_t keyLength = kMinKeyLength + services_.Random(kKeyLengthSpan);
-    const uint32_t position = services_.Random(keyLength);
-    std::vector<uint8_t> key(keyLength);
-    for (uint8_t& byte : key) byte = static_cast<uint8_t>(services_.Random(kKeyByteValues));
-
+    const FileKey key = FileKey::Draw(services_);
     ByteWriter writer;
-    writer.WriteU32(position);
-    writer.WriteU32(keyLength);
-    writer.WriteBytes(key);
-    writer.StartScrambling(key, position);
+    key.WriteAndStartScrambling(writer);
     WriteLengthAndText(writer, checkText_);
     WriteLengthAndText(writer, services_.VersionText());
     AdvancePeriodOnce();
