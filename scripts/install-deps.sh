@@ -6,6 +6,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
+  libssl-dev zlib1g-dev libminizip-dev libirrlicht-dev
+  clang libclang-rt-14-dev openssl
 )
 
 SUDO=""
