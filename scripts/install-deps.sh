@@ -8,6 +8,8 @@ PACKAGES=(
   libsdl2-dev
   libssl-dev zlib1g-dev libminizip-dev libirrlicht-dev
   clang libclang-rt-14-dev openssl
+  libode-dev libgl-dev libgl1-mesa-dri
+  xvfb xauth xdotool imagemagick
 )
 
 SUDO=""

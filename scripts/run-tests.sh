@@ -10,4 +10,5 @@ cmake --build build-tests
 cd build-tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --output-on-failure --parallel 2 --timeout 900
+# Windowed tests draw on a virtual display.
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --parallel 2 --timeout 900
