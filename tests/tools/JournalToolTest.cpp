@@ -96,14 +96,6 @@ TEST_F(JournalToolTest, PrintsPeriodVersionAndAlignedCounters) {
     EXPECT_EQ(table[5].substr(0, 11), "    Level 0");
 }
 
-TEST_F(JournalToolTest, CheckTextFromBuildIsTheDefault) {
-    SaveTerminalJournal();
-    const ToolRun plain = Run(Quoted(folder.File("Journal.dat")));
-    const ToolRun flagged = Run("--check-text-from-build " + Quoted(folder.File("Journal.dat")));
-    EXPECT_EQ(flagged.exitCode, 0);
-    EXPECT_EQ(flagged.out, plain.out);
-}
-
 TEST_F(JournalToolTest, CutShortFilePrintsWhatIsWholeAndFails) {
     SaveTerminalJournal();
     std::vector<uint8_t> bytes = test::ReadBytes(folder.File("Journal.dat"));

@@ -2,7 +2,7 @@
 // of the program that wrote it, and every counter with its total and sub-counters. It reads the
 // file with the engine's own parser and expects the check text of this terminal build.
 //
-//   wyndale-journal [--check-text-from-build] PATH
+//   wyndale-journal PATH
 
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
@@ -25,10 +25,9 @@ constexpr size_t kSubIndent = 4;    // sub-counter rows stand this far in
 constexpr size_t kColumnGap = 2;    // least space between a name and its number
 
 constexpr const char* kUsage =
-    "usage: wyndale-journal [--check-text-from-build] PATH\n"
-    "Prints the counters of a terminal's Journal.dat.\n"
-    "  --check-text-from-build  expect the check text of this terminal build (the default)\n"
-    "  --help                   print this help\n"
+    "usage: wyndale-journal PATH\n"
+    "Prints the counters of a Journal.dat written by this terminal build.\n"
+    "  --help  print this help\n"
     "Exit status: 0 printed, 1 the file is missing, not a journal of this terminal or cut short,\n"
     "2 bad usage.\n";
 
@@ -51,7 +50,6 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& exitCode) {
             exitCode = kExitSuccess;
             return std::nullopt;
         }
-        if (argument == "--check-text-from-build") continue;
         if (argument.starts_with("-") || !options.path.empty()) {
             std::fprintf(stderr, "wyndale-journal: unexpected argument '%s'\n%s", argv[i], kUsage);
             exitCode = kExitBadUsage;
