@@ -1,0 +1,44 @@
+#include "sys/rar/RarFormat.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace tavn::sys::rar {
+
+void PutVint(std::vector<uint8_t>& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<uint8_t>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+size_t VintSize(uint64_t value) {
+    size_t size = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
+    uLong value = crc;
+    const uint8_t* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const size_t piece = std::min<size_t>(left, std::numeric_limits<uInt>::max());
+        value = crc32(value, data, static_cast<uInt>(piece));
+        data += piece;
+        left -= piece;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace tavn::sys::rar
