@@ -19,7 +19,7 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       highScores(services, *config.clock),
       services(*config.clock),
       settings(services, config.builtInBlock, config.blockFormat),
-      platform(services, settings),
+      platform(services, settings, &gameSettings),
       gameSettings(services, config.gameSettings),
       journal(services, config.journalCheckText) {}
 

@@ -1,102 +1,115 @@
 #include "platform/CPlatformCommunicationProtocols.h"
 
 #include "core/SystemServices.h"
+#include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
+#include "platform/ItboxProtocol.h"
+#include "platform/LibraryProtocol.h"
+#include "platform/NoPlatformProtocol.h"
+#include "platform/OpenProtocol.h"
+#include "platform/ShellProtocol.h"
+#include "platform/WordsProtocol.h"
 
 namespace tavn {
 namespace {
 
-constexpr const char* kNoPlatformVariablePath = "variable";
-constexpr int kHighestProtocolCode = 6;
+constexpr const char* kProtocolEntry = "11";  // the built-in entry naming the terminal's protocol
+constexpr int kHighestBuiltInCode = 6;         // built-in codes from 1 to this win over the caller's
 
 }  // namespace
 
-CPlatformCommunicationProtocols::CPlatformCommunicationProtocols(SystemServices& services, SettingsStore& settings)
-    : services_(services), settings_(settings) {}
+CPlatformCommunicationProtocols::CPlatformCommunicationProtocols(SystemServices& services, SettingsStore& settings,
+                                                                 const GameSettingsFile* gameSettings)
+    : settings_(settings), gameSettings_(gameSettings), state_(services), library_(kLibraryName) {}
+
+CPlatformCommunicationProtocols::~CPlatformCommunicationProtocols() = default;
 
 void CPlatformCommunicationProtocols::SetVariablePath(const std::string& path) {
     variablePath_ = path;
-    services_.SetVariablePath(path);
+    state_.services.SetVariablePath(path);
 }
 
-bool CPlatformCommunicationProtocols::Attach(int code) {
-    const auto builtIn = settings_.BuiltInFirstByte("11");
-    if (builtIn && *builtIn >= 1 && *builtIn <= kHighestProtocolCode) code = *builtIn;
-    Exit();
+std::unique_ptr<ProtocolFamily> CPlatformCommunicationProtocols::MakeProtocol(int code) {
     switch (code) {
-        case PlatformNone:
-            SetVariablePath(kNoPlatformVariablePath);
-            protocol_ = PlatformNone;
-            return true;
-        default:
-            return false;
+        case PlatformNone: return std::make_unique<NoPlatformProtocol>(state_);
+        case PlatformItbox: return std::make_unique<ItboxProtocol>(state_);
+        case PlatformShell: {
+            const int32_t price = gameSettings_ != nullptr ? gameSettings_->PriceOfPlay(0) : kDefaultPriceOfPlay;
+            return std::make_unique<ShellProtocol>(state_, *this, price);
+        }
+        case PlatformOpen: return std::make_unique<OpenProtocol>(state_);
+        case PlatformLibrary: return std::make_unique<LibraryProtocol>(state_, library_);
+        case PlatformWords: return std::make_unique<WordsProtocol>(state_);
+        default: return nullptr;
     }
+}
+
+// A failed attach keeps the protocol code of the earlier attach, whose link is closed by now.
+bool CPlatformCommunicationProtocols::Attach(int code) {
+    const auto builtIn = settings_.BuiltInFirstByte(kProtocolEntry);
+    if (builtIn && *builtIn >= 1 && *builtIn <= kHighestBuiltInCode) code = *builtIn;
+    Exit();
+    auto protocol = MakeProtocol(code);
+    if (!protocol) return false;
+    const auto variablePath = protocol->Attach();
+    if (!variablePath) return false;
+    active_ = std::move(protocol);
+    protocol_ = code;
+    SetVariablePath(*variablePath);
+    return true;
 }
 
 bool CPlatformCommunicationProtocols::ExtendedInit() {
-    extendedMode_ = false;
-    return false;
+    state_.extendedMode = false;
+    if (protocol_ != PlatformOpen || GetSocket() == -1) return false;
+    return active_->ExtendedInit();
 }
 
-void CPlatformCommunicationProtocols::Exit() {}
+void CPlatformCommunicationProtocols::Exit() {
+    if (active_) active_->Exit();
+}
 
 bool CPlatformCommunicationProtocols::CacheValid(uint32_t expiry, bool force) const {
-    return protocol_ != PlatformNone && !force && services_.Clock().TickCount() < expiry;
+    return protocol_ != PlatformNone && !force && state_.services.Clock().TickCount() < expiry;
 }
 
-int32_t CPlatformCommunicationProtocols::InRange(int32_t account) {
-    return account < 0 || account > kMaxAccount ? 0 : account;
+uint32_t CPlatformCommunicationProtocols::NextExpiry() const {
+    return state_.services.Clock().TickCount() + kCachePeriodMs;
 }
 
 int32_t CPlatformCommunicationProtocols::GetCredit(bool force) {
-    if (CacheValid(creditExpiry_, force)) return credit_;
-    creditExpiry_ = services_.Clock().TickCount() + kCachePeriodMs;
-    return credit_;
+    if (CacheValid(creditExpiry_, force)) return state_.credit;
+    if (active_) active_->RefreshCredit();
+    creditExpiry_ = NextExpiry();
+    return state_.credit;
 }
 
 int32_t CPlatformCommunicationProtocols::GetBank(bool force) {
-    if (CacheValid(bankExpiry_, force)) return bank_;
-    bankExpiry_ = services_.Clock().TickCount() + kCachePeriodMs;
-    bank_ = InRange(bank_);
-    return bank_;
+    if (CacheValid(bankExpiry_, force)) return state_.bank;
+    if (active_) active_->RefreshBank();
+    bankExpiry_ = NextExpiry();
+    state_.bank = AccountInRange(state_.bank);
+    return state_.bank;
 }
 
 int32_t CPlatformCommunicationProtocols::AddCredit(int32_t amount) {
-    if (protocol_ == PlatformNone) credit_ += amount;
-    credit_ = InRange(credit_);
-    return credit_;
+    if (active_) active_->AddCredit(amount);
+    state_.credit = AccountInRange(state_.credit);
+    return state_.credit;
 }
 
-int32_t CPlatformCommunicationProtocols::AddBank(int32_t amount, int32_t, int32_t, int32_t, int32_t) {
-    if (protocol_ == PlatformNone) bank_ += amount;
-    bank_ = InRange(bank_);
-    return bank_;
+int32_t CPlatformCommunicationProtocols::AddBank(int32_t amount, int32_t extra1, int32_t extra2, int32_t extra3,
+                                                 int32_t extra4) {
+    if (active_) active_->AddBank(amount, BankExtras{extra1, extra2, extra3, extra4});
+    state_.bank = AccountInRange(state_.bank);
+    return state_.bank;
 }
 
+// Nothing is asked of the platform when the accounts as last known cannot pay the stake. A
+// negative stake would pay the player and is refused the same way.
 bool CPlatformCommunicationProtocols::UseCredit(int32_t stake) {
-    if (credit_ + bank_ < stake) return false;
-    return protocol_ == PlatformNone && UseCreditInMemory(stake);
-}
-
-// Takes the stake from the credit, else from the bank (a whole pound at a time, the change going
-// to the credit), else from both.
-bool CPlatformCommunicationProtocols::UseCreditInMemory(int32_t stake) {
-    constexpr int32_t kPound = 100;
-    if (credit_ >= stake) {
-        credit_ -= stake;
-    } else if (bank_ >= stake) {
-        const int32_t wholePounds = (stake + kPound - 1) / kPound * kPound;
-        if (wholePounds > bank_) {
-            bank_ -= stake;
-        } else {
-            bank_ -= wholePounds;
-            credit_ += wholePounds - stake;
-        }
-    } else {
-        credit_ = credit_ + bank_ - stake;
-        bank_ = 0;
-    }
-    return true;
+    if (stake < 0 || int64_t{state_.credit} + state_.bank < stake) return false;
+    return active_ && active_->UseCredit(stake);
 }
 
 }  // namespace tavn
