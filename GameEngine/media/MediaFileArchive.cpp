@@ -1,0 +1,41 @@
+#include "media/MediaFileArchive.h"
+
+#include "media/ArchiveMember.h"
+#include "media/IrrlichtReadFile.h"
+#include "media/MediaFiles.h"
+
+#include <limits>
+
+namespace tavn {
+
+MediaFileArchive::MediaFileArchive(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection)
+    : selection_(selection), list_(fileSystem.createEmptyFileList("", true, false)) {
+    irr::u32 id = 0;
+    for (const ListedMember& member : ListRarMembers(selection.archiveName, selection.password)) {
+        const auto size = static_cast<irr::u32>(std::min<uint64_t>(member.unpackedSize, std::numeric_limits<irr::u32>::max()));
+        list_->addItem(member.name.c_str(), 0, size, member.directory, id++);
+    }
+    list_->sort();
+}
+
+MediaFileArchive::~MediaFileArchive() { list_->drop(); }
+
+irr::io::IReadFile* MediaFileArchive::createAndOpenFile(const irr::io::path& filename) {
+    OpenedFile opened = OpenMediaFile(filename.c_str(), selection_);
+    if (!opened.reader || opened.memberMissing) return nullptr;
+    return new IrrlichtReadFile(std::move(opened.reader), filename);
+}
+
+irr::io::IReadFile* MediaFileArchive::createAndOpenFile(irr::u32 index) {
+    if (index >= list_->getFileCount()) return nullptr;
+    return createAndOpenFile(list_->getFullFileName(index));
+}
+
+bool AttachMediaFiles(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection) {
+    auto* archive = new MediaFileArchive(fileSystem, selection);
+    const bool added = fileSystem.addFileArchive(archive);
+    archive->drop();
+    return added;
+}
+
+}  // namespace tavn
