@@ -33,8 +33,10 @@ irr::io::IReadFile* MediaFileArchive::createAndOpenFile(irr::u32 index) {
 
 bool AttachMediaFiles(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection) {
     auto* archive = new MediaFileArchive(fileSystem, selection);
+    // Irrlicht 1.8 takes over the reference it is handed here (it drops its archives when it
+    // is destroyed) without grabbing one of its own.
     const bool added = fileSystem.addFileArchive(archive);
-    archive->drop();
+    if (!added) archive->drop();
     return added;
 }
 
