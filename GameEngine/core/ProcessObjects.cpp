@@ -17,6 +17,8 @@ ProcessConfig ProcessConfig::FromTerminalBuild(GameSettingsDefinition gameSettin
 ProcessObjects::ProcessObjects(ProcessConfig processConfig)
     : config(std::move(processConfig)),
       highScores(services, *config.clock),
+      environment(*config.clock, services, settings, gameSettings, input, [this] { return platform.GetProtocol(); }),
+      input(*config.clock, [this] { return platform.GetProtocol(); }),
       services(*config.clock),
       settings(services, config.builtInBlock, config.blockFormat),
       platform(services, settings, &gameSettings),

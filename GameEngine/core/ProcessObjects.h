@@ -4,6 +4,8 @@
 // Save.dat).
 #pragma once
 
+#include "core/Environment.h"
+#include "core/InputReceiver.h"
 #include "core/SystemServices.h"
 #include "media/ArchiveSelection.h"
 #include "persist/BuiltInEntries.h"
@@ -41,6 +43,8 @@ struct ProcessObjects {
     // In construction order. The media library, the environment, the input receiver, the audio
     // device, the text renderer and the light workers take their places in this order as they join.
     HighScoreTable highScores;                         // the high-score table
+    Environment environment;                           // window, video device, frame calls, environment thread
+    InputReceiver input;                               // the pointer and key state the screens read
     SystemServices services;                           // the engine's toolbox
     SettingsStore settings;                            // User.ini and the built-in entries
     CPlatformCommunicationProtocols platform;          // the link to the host platform

@@ -1,0 +1,34 @@
+#include "core/FramePacer.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace tavn {
+
+FramePacer::FramePacer(const sys::TimeSource& clock) : clock_(clock), frequency_(clock.PerformanceFrequency()) {}
+
+void FramePacer::HoldFrameRate() {
+    if (cap_ <= 0 || frequency_ == 0) return;
+    uint64_t now = clock_.PerformanceCount();
+    while (now < nextFrame_) {
+        std::this_thread::yield();
+        now = clock_.PerformanceCount();
+    }
+    if (now >= nextStatistics_) FoldStatistics(now);
+    ++framesThisSecond_;
+    nextFrame_ = now + frequency_ / static_cast<uint64_t>(cap_);
+}
+
+void FramePacer::FoldStatistics(uint64_t now) {
+    if (nextStatistics_ != 0) {
+        statistics_.current = framesThisSecond_;
+        statistics_.best = std::max(statistics_.best, framesThisSecond_);
+        statistics_.total += framesThisSecond_;
+        ++statistics_.seconds;
+        if (listener_) listener_(statistics_);
+    }
+    framesThisSecond_ = 0;
+    nextStatistics_ = now + frequency_;
+}
+
+}  // namespace tavn
