@@ -17,20 +17,25 @@ constexpr uint32_t kDescriptorFlag = 0x0008; // sizes and CRC follow the data: t
 constexpr int kStored = 0;
 constexpr int kDeflated = Z_DEFLATED;
 
-// Inflates raw deflate data into exactly size bytes; false when it does not come out so.
+// Inflates raw deflate data into exactly size bytes; false when it does not come out so. The
+// buffer grows with the output, never from the size alone, which a damaged directory may inflate.
 bool Inflate(std::span<const uint8_t> packed, uint64_t size, std::vector<uint8_t>& out) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-    out.assign(static_cast<size_t>(size) + 1, 0);  // one spare byte shows data running long
     stream.next_in = const_cast<Bytef*>(packed.data());
     stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&stream, Z_FINISH);
-    const uint64_t produced = stream.total_out;
+    out.clear();
+    int status = Z_OK;
+    while (status == Z_OK && out.size() <= size) {
+        const size_t start = out.size();
+        out.resize(start + kReadPiece);
+        stream.next_out = out.data() + start;
+        stream.avail_out = static_cast<uInt>(kReadPiece);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(start + kReadPiece - stream.avail_out);
+    }
     inflateEnd(&stream);
-    out.resize(static_cast<size_t>(std::min<uint64_t>(produced, size)));
-    return status == Z_STREAM_END && produced == size;
+    return status == Z_STREAM_END && out.size() == size;
 }
 
 // minizip's file functions over the bytes held by the archive.
@@ -194,16 +199,15 @@ bool ZipArchive::ReadEncryptedItem(const ZipItem& item, std::vector<uint8_t>& ou
         return false;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(handle_, &method, &level, 1) != UNZ_OK) return false;
-    std::vector<uint8_t> packed(static_cast<size_t>(item.packedSize));
-    size_t got = 0;
-    while (got < packed.size()) {
-        const unsigned piece = static_cast<unsigned>(std::min(packed.size() - got, kReadPiece));
-        const int read = unzReadCurrentFile(handle_, packed.data() + got, piece);
-        if (read <= 0) break;
-        got += static_cast<size_t>(read);
+    std::vector<uint8_t> packed;
+    std::vector<uint8_t> piece(kReadPiece);
+    for (;;) {  // grows with the data read, never from the size alone
+        const int read = unzReadCurrentFile(handle_, piece.data(), static_cast<unsigned>(piece.size()));
+        if (read <= 0 || packed.size() + static_cast<size_t>(read) > item.packedSize) break;
+        packed.insert(packed.end(), piece.begin(), piece.begin() + read);
     }
     unzCloseCurrentFile(handle_);
-    if (got != packed.size()) return false;
+    if (packed.size() != item.packedSize) return false;
     PkwareCipher cipher(password_);
     cipher.Decrypt(packed);
     const uint8_t check = static_cast<uint8_t>((item.flags & kDescriptorFlag) ? item.dosTime >> 8 : item.crc >> 24);
