@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/SystemServices.h"
+#include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
 #include "platform/CPlatformCommunicationProtocols.h"
 #include "platform/HostSimulator.h"
@@ -35,7 +36,7 @@ protected:
         if (builtInCode) values.push_back(std::string(1, static_cast<char>(*builtInCode)));
         block = BuiltInEntries::Encode(values, kFormat);
         settings.emplace(*services, block, kFormat);
-        link.emplace(*services, *settings);
+        link.emplace(*services, *settings, gameSettings);
         link->SetWaits({waitMs, waitMs, waitMs, waitMs});
         link->SetShowCursorHook([this] { ++cursorShown; });
         return *link;
@@ -87,6 +88,7 @@ protected:
     std::vector<uint8_t> block;
     std::optional<SettingsStore> settings;
     std::optional<CPlatformCommunicationProtocols> link;
+    const GameSettingsFile* gameSettings = nullptr;  // the price of play, or none
     std::unique_ptr<HostSimulator> host;  // ended before the folder goes
     int cursorShown = 0;                  // times the link made the cursor visible
 };

@@ -2,8 +2,8 @@
 //
 // Each export sends one line named after it to the simulator's library socket ($WGPCOMM_SOCKET,
 // see RuntimePaths.h) and reads one line back, waiting at most $WGPCOMM_TIMEOUT_MS (5000 ms). The
-// connection is made at the first call and made again after any failure, so a late reply is never
-// read as the next one. When the host cannot be reached, WGPGetEvent reports the shut-down event
+// connection is made at the first call and made again after any failure or when the host has
+// closed it, so a late reply is never read as the next one. When the host cannot be reached, WGPGetEvent reports the shut-down event
 // (0x80000000), the reads give 0 and the payments fail.
 
 #include "RuntimePaths.h"
@@ -42,8 +42,14 @@ void Disconnect() {
     g_host = -1;
 }
 
+// A connection that has anything to read before a request is sent holds a stale reply or has
+// been closed by the host (which may have restarted): it is dropped and made afresh.
 bool Connect() {
-    if (g_host >= 0) return true;
+    if (g_host >= 0) {
+        pollfd entry{g_host, POLLIN, 0};
+        if (::poll(&entry, 1, 0) == 0) return true;
+        Disconnect();
+    }
     const std::string path = hostsim::DefaultLibrarySocket();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
