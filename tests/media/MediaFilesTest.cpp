@@ -63,6 +63,17 @@ TEST_F(MediaFilesTest, ArmedArchiveMembersReadFromMemory) {
     }
 }
 
+TEST_F(MediaFilesTest, FolderEntriesNeverMatch) {
+    sys::rar::RarWriter writer(sys::rar::RarWriteOptions{kPassword, false, test::kTestKdf, {}});
+    ASSERT_TRUE(writer.AddFolder("deck"));
+    ASSERT_TRUE(writer.Add("deck/Card-2.png", test::Bytes("card two")));
+    ASSERT_TRUE(writer.WriteTo(folder.File("folders.fsp")));
+    OpenedFile opened = OpenMediaFile("folders.fsp::deck/Card-2.png", selection);
+    ASSERT_TRUE(opened.reader);
+    EXPECT_EQ(ReadAll(*opened.reader), "card two");
+    EXPECT_TRUE(OpenMediaFile("folders.fsp::deck", selection).memberMissing);
+}
+
 TEST_F(MediaFilesTest, LooseFileWinsOverTheArchive) {
     test::WriteText(folder.File("Deck-1.txt"), "loose deck");
     OpenedFile opened = OpenMediaFile("Deck-1.txt", selection);

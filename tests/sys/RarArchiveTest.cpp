@@ -156,6 +156,22 @@ TEST(RarArchiveTest, ListModeDoesNotTest) {
     EXPECT_TRUE(walk.members[0].bytes.empty());
 }
 
+TEST(RarArchiveTest, FolderEntriesAreListedAndHaveNoData) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.label);
+        RarWriter writer(RarWriteOptions{kind.password, kind.encryptHeaders, kFastKdf, {}});
+        ASSERT_TRUE(writer.AddFolder("deck"));
+        ASSERT_TRUE(writer.Add("deck/a.txt", Pattern(20, 1)));
+        const auto walk = test::WalkRarBytes(writer.Finish().value(), WithPassword(kind.password));
+        ASSERT_EQ(walk.members.size(), 2u);
+        EXPECT_EQ(walk.members[0].name, "deck");
+        EXPECT_NE(walk.members[0].header.flags & kRarEntryDirectory, 0u);
+        EXPECT_EQ(walk.members[0].result, kRarSuccess);
+        EXPECT_TRUE(walk.members[0].bytes.empty());
+        EXPECT_EQ(walk.members[1].bytes, Pattern(20, 1));
+    }
+}
+
 TEST(RarArchiveTest, OpenFailuresSayWhy) {
     test::TestFolder folder;
     test::WriteBytes(folder.File("text.fsp"), test::BytesOf("not an archive at all"));

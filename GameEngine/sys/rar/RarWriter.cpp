@@ -10,6 +10,7 @@ namespace tavn::sys::rar {
 namespace {
 
 constexpr uint64_t kRegularFileAttributes = 0100644;  // Unix: regular file, rw-r--r--
+constexpr uint64_t kFolderAttributes = 040755;        // Unix: folder, rwxr-xr-x
 
 void PutBytes(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
@@ -48,6 +49,20 @@ RarWriter::RarWriter(RarWriteOptions options) : options_(std::move(options)) {
 bool RarWriter::Add(const std::string& name, std::span<const uint8_t> bytes, uint32_t modified) {
     if (!ready_ || name.empty() || name.size() > kMaxNameBytes) return false;
     AppendMember(name, kFileHeader, bytes, modified, encrypted_);
+    return ready_;
+}
+
+bool RarWriter::AddFolder(const std::string& name) {
+    if (!ready_ || name.empty() || name.size() > kMaxNameBytes) return false;
+    std::vector<uint8_t> body;
+    PutVint(body, kFileDirectory);
+    PutVint(body, 0);  // unpacked size
+    PutVint(body, kFolderAttributes);
+    PutVint(body, kStoredMethod << kMethodShift);
+    PutVint(body, kHostUnix);
+    PutVint(body, name.size());
+    body.insert(body.end(), name.begin(), name.end());
+    AppendHeader(kFileHeader, 0, body, {}, 0);
     return ready_;
 }
 

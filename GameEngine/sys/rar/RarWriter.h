@@ -29,6 +29,8 @@ public:
 
     // Adds a stored member; false when the name is empty or too long, or the writer is not ready.
     bool Add(const std::string& name, std::span<const uint8_t> bytes, uint32_t modified = 0);
+    // Adds a folder entry (no data), as the RAR archiver writes before a folder's files.
+    bool AddFolder(const std::string& name);
     // The whole archive, ended; nothing when the writer is not ready.
     std::optional<std::vector<uint8_t>> Finish();
     // Finishes the archive and replaces the file by it atomically; false on failure.
