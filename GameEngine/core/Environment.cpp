@@ -106,7 +106,8 @@ bool Environment::OpenVideoDevice(DeviceRequest request) {
     }
     if (request.manageWindow) device_.PlaceWindow(Caption(), SavedWindowPosition());
     thread_.SetPhysicsStepDone(true);
-    if (!thread_.Start(clock_, physics_.Exists() ? &physics_ : nullptr)) {
+    thread_.SetPhysicsWorld(physics_.Exists() ? &physics_ : nullptr);
+    if (!thread_.Start(clock_)) {
         Teardown(TeardownKind::Failed);
         return false;
     }
@@ -155,6 +156,7 @@ void Environment::SaveWindowPosition() {
 void Environment::Teardown(TeardownKind kind) {
     if (kind == TeardownKind::Normal) SaveWindowPosition();
     thread_.Stop();
+    thread_.SetPhysicsWorld(nullptr);
     for (int layer = 0; layer < FrameTables::kLayers; ++layer) tables_.Layer(layer).Clear();
     physics_.Destroy();
     if (kind != TeardownKind::ProcessEnd) input_.AttachPendingInput(nullptr);

@@ -12,9 +12,12 @@ constexpr auto kPassPause = std::chrono::milliseconds(1);
 
 }  // namespace
 
-bool EnvironmentThread::Start(const sys::TimeSource& clock, PhysicsWorld* physics) {
+void EnvironmentThread::SetPhysicsWorld(PhysicsWorld* physics) {
+    if (!thread_.joinable()) physics_ = physics;
+}
+
+bool EnvironmentThread::Start(const sys::TimeSource& clock) {
     Stop();
-    physics_ = physics;
     stop_.store(false);
     running_.store(false);
     starting_.store(true);

@@ -36,9 +36,9 @@ public:
     EnvironmentThread(const EnvironmentThread&) = delete;
     EnvironmentThread& operator=(const EnvironmentThread&) = delete;
 
-    // Starts the thread over the world (or none) and waits until it runs; false when it did not
-    // start within kStartTimeoutMs on the clock's tick.
-    bool Start(const sys::TimeSource& clock, PhysicsWorld* physics);
+    // Starts the thread and waits until it runs; false when it did not start within
+    // kStartTimeoutMs on the clock's tick.
+    bool Start(const sys::TimeSource& clock);
     void Stop();  // asks the thread to end and waits for it
     bool Running() const { return running_.load(); }
 
@@ -46,6 +46,7 @@ public:
     bool RemoveTask(const EnvironmentTask& task);  // false when absent
     int TaskCount() const;
 
+    void SetPhysicsWorld(PhysicsWorld* physics);  // the world to step, or none; while stopped only
     void SetPhysicsEnabled(bool enabled) { physicsEnabled_.store(enabled); }
     bool PhysicsEnabled() const { return physicsEnabled_.load(); }
     bool PhysicsBusy() const { return physicsBusy_.load(); }

@@ -61,13 +61,19 @@ bool FromEvent(const SDL_Event& event, WindowMessage& message) {
     }
 }
 
+// The video subsystem starts once and stays for the rest of the process: stopping it unloads the
+// display libraries it loaded, and with them the record of what they still hold.
+bool StartVideo() {
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return started;
+}
+
 }  // namespace
 
 bool SurfaceWindow::Open(const SurfaceWindowMode& mode) {
     Close();
     if (mode.width <= 0 || mode.height <= 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    videoStarted_ = true;
+    if (!StartVideo()) return false;
     const Uint32 flags = mode.fullscreen ? SDL_WINDOW_FULLSCREEN : 0;
     window_ = SDL_CreateWindow(mode.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
                                mode.height, flags);
@@ -108,8 +114,6 @@ void SurfaceWindow::Close() {
     if (window_ != nullptr) SDL_DestroyWindow(AsWindow(window_));
     back_ = nullptr;
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
 }
 
 std::optional<WindowPoint> SurfaceWindow::Position() const {

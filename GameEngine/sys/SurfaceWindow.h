@@ -54,7 +54,6 @@ private:
     void* window_ = nullptr;   // the window
     void* back_ = nullptr;     // the off-screen back surface
     int openedBits_ = 0;       // depth actually opened
-    bool videoStarted_ = false;  // the video subsystem was started by Open
 };
 
 }  // namespace tavn::sys
