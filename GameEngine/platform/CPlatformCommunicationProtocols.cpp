@@ -14,7 +14,7 @@ namespace tavn {
 namespace {
 
 constexpr const char* kProtocolEntry = "11";  // the built-in entry naming the terminal's protocol
-constexpr int kHighestBuiltInCode = 6;         // built-in codes from 1 to this win over the caller's
+constexpr int kHighestBuiltInCode = 6;        // built-in codes from 1 to this win over the caller's
 
 }  // namespace
 

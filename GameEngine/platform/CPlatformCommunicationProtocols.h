@@ -34,9 +34,9 @@ enum PlatformProtocol : int {
 
 class CPlatformCommunicationProtocols {
 public:
-    static constexpr int kNotAttached = -1;           // protocol before the first attach
-    static constexpr int32_t kMaxAccount = 9999;      // accounts are valid from 0 to this, pence
-    static constexpr uint32_t kCachePeriodMs = 1000;  // how long a read account is trusted
+    static constexpr int kNotAttached = -1;              // protocol before the first attach
+    static constexpr int32_t kMaxAccount = 9999;         // accounts are valid from 0 to this, pence
+    static constexpr uint32_t kCachePeriodMs = 1000;     // how long a read account is trusted
     static constexpr int32_t kDefaultPriceOfPlay = 100;  // the stake searched without game settings
     static constexpr const char* kModule = "CPlatformCommunicationProtocols";
     static constexpr const char* kLibraryName = "libwgpcomm.so";
@@ -79,15 +79,15 @@ private:
     uint32_t NextExpiry() const;
     void SetVariablePath(const std::string& path);
 
-    SettingsStore& settings_;                   // built-in entry "11"
-    const GameSettingsFile* gameSettings_;      // the price of play, or none
-    PlatformLinkState state_;                   // accounts, socket, waits, extended mode
-    sys::SharedLibrary library_;                // "wgpcomm", when it loaded
+    SettingsStore& settings_;                 // built-in entry "11"
+    const GameSettingsFile* gameSettings_;    // the price of play, or none
+    PlatformLinkState state_;                 // accounts, socket, waits, extended mode
+    sys::SharedLibrary library_;              // "wgpcomm", when it loaded
     std::unique_ptr<ProtocolFamily> active_;  // the attached protocol, or none
-    std::string variablePath_;                  // the platform part of the VariableFolder
-    int protocol_ = kNotAttached;               // the attached protocol's code
-    uint32_t creditExpiry_ = 0;                 // tick at which the cached credit runs out
-    uint32_t bankExpiry_ = 0;                   // tick at which the cached bank runs out
+    std::string variablePath_;                // the platform part of the VariableFolder
+    int protocol_ = kNotAttached;             // the attached protocol's code
+    uint32_t creditExpiry_ = 0;               // tick at which the cached credit runs out
+    uint32_t bankExpiry_ = 0;                 // tick at which the cached bank runs out
 };
 
 }  // namespace tavn

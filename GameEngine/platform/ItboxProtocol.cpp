@@ -19,11 +19,10 @@ constexpr ExchangeMessages kGetCreditMessages{"Socket failed to send get credit 
                                               "Invalid credit command size"};
 constexpr ExchangeMessages kGetBankMessages{"Socket failed BVAL send", "Failed to recieve response from command \"%s\"",
                                             "Socket failed to send BVAL"};
-constexpr ExchangeMessages kAddBankMessages{"Socket failed to send ADDBANK",
-                                            "Failed to recieve response from command \"%s\"",
-                                            "Invalid ADDBANK response"};
-constexpr ExchangeMessages kUseCreditMessages{"Socket failed USEC send", "Failed to recieve response from command \"%s\"",
-                                              "Socket failed to send USEC"};
+constexpr ExchangeMessages kAddBankMessages{
+    "Socket failed to send ADDBANK", "Failed to recieve response from command \"%s\"", "Invalid ADDBANK response"};
+constexpr ExchangeMessages kUseCreditMessages{
+    "Socket failed USEC send", "Failed to recieve response from command \"%s\"", "Socket failed to send USEC"};
 
 template <typename Value>
 std::string Request(const char* format, Value value) {
@@ -76,8 +75,8 @@ void ItboxProtocol::RefreshBank() {
 }
 
 void ItboxProtocol::AddBank(int32_t amount, const BankExtras&) {
-    const auto record = Ask(Request("BVAL|%ld|0|0|0|\r\n", static_cast<long>(amount)), kAddBankMessages,
-                            "Invalid ADDBANK size");
+    const auto record =
+        Ask(Request("BVAL|%ld|0|0|0|\r\n", static_cast<long>(amount)), kAddBankMessages, "Invalid ADDBANK size");
     if (record) TakeBankReply(*record);
 }
 

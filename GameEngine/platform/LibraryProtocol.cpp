@@ -22,7 +22,9 @@ std::optional<std::string> LibraryProtocol::Attach() {
     if (getPath != nullptr) getPath(path.data());
     path.back() = '\0';
     const auto event = PendingEvent();
-    if (getPath != nullptr && event && *event != kShutDownEvent && path.front() != '\0') return std::string(path.data());
+    if (getPath != nullptr && event && *event != kShutDownEvent && path.front() != '\0') {
+        return std::string(path.data());
+    }
     ReportLinkError(state_.services, "Failed to connect to shell");
     state_.services.RaiseQuitRequest();
     return std::nullopt;

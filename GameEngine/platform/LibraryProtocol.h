@@ -22,10 +22,10 @@ public:
 
 private:
     std::optional<int32_t> PendingEvent() const;  // "WGPGetEvent", or nothing when it is missing
-    bool ShutDownAsked();                          // reads the event; raises the QuitRequest on shut-down
+    bool ShutDownAsked();                         // reads the event; raises the QuitRequest on shut-down
     void Refresh(const char* exportName, int32_t& account);
 
-    PlatformLinkState& state_;            // accounts
+    PlatformLinkState& state_;           // accounts
     const sys::SharedLibrary& library_;  // "wgpcomm", loaded (or not) when the link was built
 };
 

@@ -10,9 +10,7 @@ constexpr int32_t kPound = 100;  // pence
 
 std::optional<std::string> NoPlatformProtocol::Attach() { return kVariablePath; }
 
-void NoPlatformProtocol::AddCredit(int32_t amount) {
-    state_.credit = AccountInRange(int64_t{state_.credit} + amount);
-}
+void NoPlatformProtocol::AddCredit(int32_t amount) { state_.credit = AccountInRange(int64_t{state_.credit} + amount); }
 
 void NoPlatformProtocol::AddBank(int32_t amount, const BankExtras&) {
     state_.bank = AccountInRange(int64_t{state_.bank} + amount);

@@ -91,8 +91,7 @@ std::optional<int32_t> OpenProtocol::AskBasic(std::string request, const Exchang
     return static_cast<int32_t>(ReadLong(std::string_view(exchange.Reply()).substr(prefix.size())));
 }
 
-std::optional<std::vector<std::string>> OpenProtocol::AskExtended(std::string request,
-                                                                  const ExchangeMessages& messages,
+std::optional<std::vector<std::string>> OpenProtocol::AskExtended(std::string request, const ExchangeMessages& messages,
                                                                   std::string_view word, const char* decodeFailed) {
     SocketExchange& exchange = state_.exchange;
     if (!exchange.Ask(state_.services, std::move(request), state_.waits.replyMs, messages)) return std::nullopt;
@@ -139,7 +138,8 @@ void OpenProtocol::AddCredit(int32_t amount) {
 
 void OpenProtocol::AddBank(int32_t amount, const BankExtras& extras) {
     if (!state_.extendedMode) {
-        if (const auto bank = AskBasic(Formatted("BADD,%ld\r\n", static_cast<long>(amount)), kAddBank, kBankPrefix)) state_.bank = *bank;
+        const auto bank = AskBasic(Formatted("BADD,%ld\r\n", static_cast<long>(amount)), kAddBank, kBankPrefix);
+        if (bank) state_.bank = *bank;
         return;
     }
     char request[96];
@@ -155,7 +155,8 @@ bool OpenProtocol::UseCredit(int32_t stake) {
         if (credit) state_.credit = *credit;
         return credit.has_value();
     }
-    const auto items = AskExtended(Formatted("XUSE,%d\r\n", static_cast<int>(stake)), kUseCredit, "XUSE", kCreditDecodeFailed);
+    const auto items =
+        AskExtended(Formatted("XUSE,%d\r\n", static_cast<int>(stake)), kUseCredit, "XUSE", kCreditDecodeFailed);
     if (!items) return false;
     if (const auto credit = Item(*items, kCreditItem)) state_.credit = *credit;
     if (const auto bank = Item(*items, kBankItem)) state_.bank = *bank;

@@ -20,11 +20,11 @@ public:
     virtual bool ExtendedInit() { return false; }  // the extended handshake
     virtual void Exit() {}                         // the goodbye
 
-    virtual void RefreshCredit() {}                  // the exchange behind GetCredit
-    virtual void RefreshBank() {}                    // the exchange behind GetBank
+    virtual void RefreshCredit() {}  // the exchange behind GetCredit
+    virtual void RefreshBank() {}    // the exchange behind GetBank
     virtual void AddCredit(int32_t /*amount*/) {}
     virtual void AddBank(int32_t /*amount*/, const BankExtras& /*extras*/) {}
-    virtual bool UseCredit(int32_t stake) = 0;       // true when the stake was taken
+    virtual bool UseCredit(int32_t stake) = 0;  // true when the stake was taken
 };
 
 }  // namespace tavn

@@ -8,8 +8,8 @@ namespace {
 
 constexpr const char* kProgramId = "ClientShell.ClientShellInterface3";
 constexpr const char* kVariablePath = "~system";
-constexpr int kStakeIndices = 9;   // indices 0 to 8 are searched
-constexpr int32_t kPound = 100;    // pence
+constexpr int kStakeIndices = 9;  // indices 0 to 8 are searched
+constexpr int32_t kPound = 100;   // pence
 
 // The shell's methods, by DISPID.
 constexpr int kPayIntoBank = 1;
@@ -25,16 +25,14 @@ constexpr int kBankToCredit = 43;
 
 bool ShellProtocol::ConnectToShell() {
     switch (driver_.Connect(kProgramId, state_.waits.dispatchMs)) {
-        case sys::DispatchClient::Connection::Connected:
-            return true;
+        case sys::DispatchClient::Connection::Connected: return true;
         case sys::DispatchClient::Connection::NoClass:
             ReportLinkError(state_.services, "Failed to create interface");
             return false;
         case sys::DispatchClient::Connection::NoActiveObject:
             ReportLinkError(state_.services, "Failed to gain active object");
             return false;
-        case sys::DispatchClient::Connection::NoDispatch:
-            break;
+        case sys::DispatchClient::Connection::NoDispatch: break;
     }
     ReportLinkError(state_.services, "Failed to create dispatch server");
     return false;

@@ -26,15 +26,15 @@ public:
     int StakeIndex() const { return stakeIndex_; }
 
 private:
-    bool ConnectToShell();                                       // reports which step failed
+    bool ConnectToShell();  // reports which step failed
     std::optional<int32_t> Call(int dispid, std::optional<int32_t> argument = std::nullopt);
-    bool CallSucceeds(int dispid, int32_t argument);            // a boolean method answering true
+    bool CallSucceeds(int dispid, int32_t argument);  // a boolean method answering true
 
-    PlatformLinkState& state_;                // accounts and waits
-    CPlatformCommunicationProtocols& link_;   // the cached GetBank and GetCredit
-    int32_t priceOfPlay_;                     // the game's stake, pence
-    sys::DispatchClient driver_;              // the shell's dispatch interface
-    int stakeIndex_ = 0;                      // the stake's index in the shell's table
+    PlatformLinkState& state_;               // accounts and waits
+    CPlatformCommunicationProtocols& link_;  // the cached GetBank and GetCredit
+    int32_t priceOfPlay_;                    // the game's stake, pence
+    sys::DispatchClient driver_;             // the shell's dispatch interface
+    int stakeIndex_ = 0;                     // the stake's index in the shell's table
 };
 
 }  // namespace tavn

@@ -39,14 +39,9 @@ SocketExchange::Outcome SocketExchange::Exchange(std::string request, int waitMs
     request_ = std::move(request);
     if (!socket_.Send(request_, waitMs)) return Outcome::SendFailed;
     switch (socket_.WaitReadable(waitMs)) {
-        case sys::StreamSocket::Wait::TimedOut:
-            replyLength_ = kNoReceive;
-            return Outcome::TimedOut;
-        case sys::StreamSocket::Wait::Failed:
-            replyLength_ = kNoReceive;
-            return Outcome::NoBytes;
-        case sys::StreamSocket::Wait::Readable:
-            break;
+        case sys::StreamSocket::Wait::TimedOut: replyLength_ = kNoReceive; return Outcome::TimedOut;
+        case sys::StreamSocket::Wait::Failed: replyLength_ = kNoReceive; return Outcome::NoBytes;
+        case sys::StreamSocket::Wait::Readable: break;
     }
     std::vector<char> area(capacity);
     replyLength_ = socket_.ReceiveOnce(area.data(), area.size());
@@ -57,8 +52,7 @@ SocketExchange::Outcome SocketExchange::Exchange(std::string request, int waitMs
 
 bool SocketExchange::Ask(SystemServices& services, std::string request, int waitMs, const ExchangeMessages& messages) {
     switch (Exchange(std::move(request), waitMs)) {
-        case Outcome::Replied:
-            return true;
+        case Outcome::Replied: return true;
         case Outcome::SendFailed:
             if (messages.sendFailed != nullptr) ReportLinkError(services, messages.sendFailed);
             return false;
@@ -68,8 +62,7 @@ bool SocketExchange::Ask(SystemServices& services, std::string request, int wait
                 return false;
             }
             break;
-        case Outcome::NoBytes:
-            break;
+        case Outcome::NoBytes: break;
     }
     ReportLinkError(services, Formatted(messages.noBytes, static_cast<int>(replyLength_)));
     return false;

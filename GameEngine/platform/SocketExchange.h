@@ -26,7 +26,7 @@ struct ExchangeMessages {
 
 class SocketExchange {
 public:
-    static constexpr size_t kReplyCapacity = 128;       // the reply buffer, in characters
+    static constexpr size_t kReplyCapacity = 128;        // the reply buffer, in characters
     static constexpr size_t kEngineAreaCapacity = 1023;  // the engine's exchange area
 
     enum class Outcome { Replied, SendFailed, TimedOut, NoBytes };
@@ -48,7 +48,7 @@ public:
     int Socket() const { return socket_.Descriptor(); }  // -1 when there is none
     const std::string& Request() const { return request_; }
     const std::string& Reply() const { return reply_; }
-    void SetReply(std::string_view text);  // keeps at most the reply buffer's characters
+    void SetReply(std::string_view text);              // keeps at most the reply buffer's characters
     long ReplyLength() const { return replyLength_; }  // result of the last receive
 
 private:

@@ -21,7 +21,8 @@ constexpr std::string_view kAgreed = "OK";
 // reported as a receive that gave nothing.
 constexpr ExchangeMessages kGetCreditMessages{"Socket failed to send GET_CREDIT command", nullptr,
                                               "Invalid GET_CREDIT length size"};
-constexpr ExchangeMessages kGetBankMessages{"Socket failed GET_BANK send", nullptr, "Invalid GET_BANK size ( %dbytes )"};
+constexpr ExchangeMessages kGetBankMessages{"Socket failed GET_BANK send", nullptr,
+                                            "Invalid GET_BANK size ( %dbytes )"};
 constexpr ExchangeMessages kAddBankMessages{"Socket failed to send ADD_BANK", nullptr, "Invalid ADD_BANK size"};
 constexpr ExchangeMessages kUseCreditMessages{"Socket failed USE_CREDIT send", nullptr, "Invalid USE_CREDIT size"};
 
@@ -67,7 +68,8 @@ void WordsProtocol::RefreshCredit() {
         ReportLinkError(state_.services, "Invaild GET_CREDIT response");
         return;
     }
-    state_.credit = static_cast<int32_t>(ReadLong(std::string_view(state_.exchange.Reply()).substr(kCreditPrefix.size())));
+    state_.credit =
+        static_cast<int32_t>(ReadLong(std::string_view(state_.exchange.Reply()).substr(kCreditPrefix.size())));
 }
 
 void WordsProtocol::RefreshBank() {

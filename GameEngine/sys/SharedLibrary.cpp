@@ -10,8 +10,6 @@ SharedLibrary::~SharedLibrary() {
     if (handle_ != nullptr) ::dlclose(handle_);
 }
 
-void* SharedLibrary::Symbol(const char* name) const {
-    return handle_ != nullptr ? ::dlsym(handle_, name) : nullptr;
-}
+void* SharedLibrary::Symbol(const char* name) const { return handle_ != nullptr ? ::dlsym(handle_, name) : nullptr; }
 
 }  // namespace tavn::sys

@@ -80,9 +80,11 @@ TEST(PlatformRun, AHostThatIsNotRunningStopsTheRunBeforeAnythingIsLoaded) {
         ::unsetenv(sys::DispatchClient::kRegistryVariable);
         EXPECT_EQ(status, 1);
         const std::string errors = test::ReadText("variable/output/error.txt");
-        EXPECT_NE(errors.find(std::string("[ CPlatformCommunicationProtocols ] ") + linkMessage + "\n"), std::string::npos)
+        EXPECT_NE(errors.find(std::string("[ CPlatformCommunicationProtocols ] ") + linkMessage + "\n"),
+                  std::string::npos)
             << errors;
-        EXPECT_NE(errors.find("[ CEng ] Failed to attach to a platform forced by user key"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("[ CEng ] Failed to attach to a platform forced by user key"), std::string::npos)
+            << errors;
         EXPECT_FALSE(fs::exists("variable/Journal.dat"));
     }
 }

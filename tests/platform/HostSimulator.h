@@ -1,6 +1,7 @@
 // Test helper: wyndale-hostsim started as a child process in the current folder, driven through
-// its standard input and output (one local socket pair, so a write never raises SIGPIPE), and always ended (asked to quit, killed if it does not) when the
-// helper goes. The child also ends by itself when the test process dies. Every wait is bounded.
+// its standard input and output (one local socket pair, so a write never raises SIGPIPE), and always ended (asked to
+// quit, killed if it does not) when the helper goes. The child also ends by itself when the test process dies. Every
+// wait is bounded.
 #pragma once
 
 #include <poll.h>

@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunSimulator(const std::string& arguments) {
-    const int status = std::system(("\"" WYNDALE_RUN_DIR "/wyndale-hostsim\" " + arguments + " > out.txt 2>&1").c_str());
+    const int status =
+        std::system(("\"" WYNDALE_RUN_DIR "/wyndale-hostsim\" " + arguments + " > out.txt 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

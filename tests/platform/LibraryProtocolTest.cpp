@@ -34,8 +34,8 @@ protected:
         return Host(arguments);
     }
 
-    std::string socketPath;       // where the library meets the simulator
-    sys::SharedLibrary library;   // libwgpcomm.so, loaded by its path
+    std::string socketPath;      // where the library meets the simulator
+    sys::SharedLibrary library;  // libwgpcomm.so, loaded by its path
 };
 
 TEST_F(LibraryProtocolTest, MoneyGoesThroughTheLibrarysExports) {

@@ -13,7 +13,7 @@ namespace {
 using test::PlatformLinkFixture;
 
 struct TcpProtocol {
-    const char* name;   // the simulator's name for it
+    const char* name;  // the simulator's name for it
     int code;
     const char* getCreditRequest;  // as the messages quote it
 };
@@ -27,8 +27,8 @@ class LinkFaultTest : public PlatformLinkFixture {
 protected:
     // Attached to the simulator speaking the protocol (credit 500, bank 30), both accounts read.
     CPlatformCommunicationProtocols& Ready(const TcpProtocol& protocol, int waitMs = kShortWaitMs) {
-        CPlatformCommunicationProtocols& platform = Attached(
-            protocol.code, {"--protocol", protocol.name, "--credit", "500", "--bank", "30"}, waitMs);
+        CPlatformCommunicationProtocols& platform =
+            Attached(protocol.code, {"--protocol", protocol.name, "--credit", "500", "--bank", "30"}, waitMs);
         EXPECT_EQ(platform.GetCredit(true), 500);
         EXPECT_EQ(platform.GetBank(true), 30);
         return platform;
@@ -143,8 +143,9 @@ TEST_F(LinkFaultTest, AHostThatHangsUpMidExchangeLeavesTheLinkFailingCleanly) {
 TEST_F(LinkFaultTest, ASilentOrVanishedShellLeavesTheAccountsAsTheyWere) {
     const std::string registry = folder.File("registry");
     ::setenv(sys::DispatchClient::kRegistryVariable, registry.c_str(), 1);
-    CPlatformCommunicationProtocols& platform = Attached(
-        PlatformShell, {"--protocol", "shell", "--registry", registry, "--credit", "500", "--bank", "30"}, kShortWaitMs);
+    CPlatformCommunicationProtocols& platform =
+        Attached(PlatformShell, {"--protocol", "shell", "--registry", registry, "--credit", "500", "--bank", "30"},
+                 kShortWaitMs);
     EXPECT_EQ(platform.GetCredit(true), 500);
     EXPECT_EQ(platform.GetBank(true), 30);
     ASSERT_EQ(host->Command("credit 900"), "ok");

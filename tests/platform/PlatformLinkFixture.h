@@ -21,8 +21,8 @@ namespace tavn::test {
 
 class PlatformLinkFixture : public ::testing::Test {
 protected:
-    static constexpr int kWaitMs = 5000;         // replies come at once; this only ends a failing test
-    static constexpr int kShortWaitMs = 200;     // for hosts that are silent on purpose
+    static constexpr int kWaitMs = 5000;      // replies come at once; this only ends a failing test
+    static constexpr int kShortWaitMs = 200;  // for hosts that are silent on purpose
     static inline const BuiltInBlockFormat kFormat{std::string(70, 'S'), std::string(30, 'E'), "ScrambleKey"};
 
     // A new link whose built-in entry "11" holds the code (none: no entry "11"), with new
@@ -89,8 +89,8 @@ protected:
     std::optional<SettingsStore> settings;
     std::optional<CPlatformCommunicationProtocols> link;
     const GameSettingsFile* gameSettings = nullptr;  // the price of play, or none
-    std::unique_ptr<HostSimulator> host;  // ended before the folder goes
-    int cursorShown = 0;                  // times the link made the cursor visible
+    std::unique_ptr<HostSimulator> host;             // ended before the folder goes
+    int cursorShown = 0;                             // times the link made the cursor visible
 };
 
 }  // namespace tavn::test

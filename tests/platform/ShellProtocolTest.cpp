@@ -50,8 +50,7 @@ TEST_F(ShellProtocolTest, AttachFindsTheStakeIndexOfThePriceOfPlay) {
     CPlatformCommunicationProtocols& platform = Ready(500, 0);
     EXPECT_EQ(platform.GetProtocol(), PlatformShell);
     EXPECT_EQ(platform.GetVariablePath(), "~system");
-    EXPECT_EQ(host->Requests(),
-              (Requests{kHandshake, "CALL 20 0\\n", "CALL 20 1\\n", "CALL 15\\n", "CALL 14\\n"}));
+    EXPECT_EQ(host->Requests(), (Requests{kHandshake, "CALL 20 0\\n", "CALL 20 1\\n", "CALL 15\\n", "CALL 14\\n"}));
 }
 
 TEST_F(ShellProtocolTest, TheStakeSearchedForIsTheGamesPriceOfPlay) {
@@ -91,7 +90,11 @@ TEST_F(ShellProtocolTest, StakesComeFromCreditThenFromAPoundOfBankThenFromBoth) 
         {20, 50, {}, false, {}, ""},
         {200, 0, {"RESULT 0\\n"}, false, {"CALL 31 1\\n"}, "Failed UseCreditEx from credit"},
         {20, 150, {"ERROR busy\\n"}, false, {"CALL 32 1\\n"}, "Failed UseCreditFromBankEx from bank"},
-        {60, 80, {"RESULT 1\\n", "RESULT 0\\n"}, false, {"CALL 43 0\\n", "CALL 31 1\\n"},
+        {60,
+         80,
+         {"RESULT 1\\n", "RESULT 0\\n"},
+         false,
+         {"CALL 43 0\\n", "CALL 31 1\\n"},
          "Failed UseCreditEx from credit & bank"},
     };
     for (const auto& c : cases) {

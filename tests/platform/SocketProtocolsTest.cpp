@@ -37,19 +37,47 @@ TEST_F(SocketProtocolsTest, EveryOperationSendsItsRequestAndKeepsWhatTheReplySay
         int code;
         const std::vector<std::string>& host;
         bool extended;
-        int32_t bankAfterAdd;               // AddBank(150)
+        int32_t bankAfterAdd;                  // AddBank(150)
         int32_t creditAfterUse, bankAfterUse;  // UseCredit(100)
-        int32_t creditAfterAdd;             // AddCredit(50)
+        int32_t creditAfterAdd;                // AddCredit(50)
         Requests requests;
     } cases[] = {
-        {"itbox", PlatformItbox, kItbox, false, 180, 500, 180, 500,
+        {"itbox",
+         PlatformItbox,
+         kItbox,
+         false,
+         180,
+         500,
+         180,
+         500,
          {"ASKC|0|0|0|0|\\r\\n", "BVAL|0|0|0|0|\\r\\n", "BVAL|150|0|0|0|\\r\\n", "USEC|0|0|100|0|\\r\\n",
           "TERM|0|0|0|0|\\r\\n"}},
-        {"open", PlatformOpen, kOpen, false, 180, 400, 180, 450,
+        {"open",
+         PlatformOpen,
+         kOpen,
+         false,
+         180,
+         400,
+         180,
+         450,
          {"CGET\\r\\n", "BGET\\r\\n", "BADD,150\\r\\n", "CUSE,100\\r\\n", "CADD,50\\r\\n", "TERM\\r\\n"}},
-        {"open extended", PlatformOpen, kExtended, true, 180, 400, 180, 450,
+        {"open extended",
+         PlatformOpen,
+         kExtended,
+         true,
+         180,
+         400,
+         180,
+         450,
          {"XINI\\r\\n", "XGET\\r\\n", "XGET\\r\\n", "XWIN,150,1,2,3,4\\r\\n", "XUSE,100\\r\\n", "TERM\\r\\n"}},
-        {"words", PlatformWords, kWords, false, 30, 500, 30, 500,
+        {"words",
+         PlatformWords,
+         kWords,
+         false,
+         30,
+         500,
+         30,
+         500,
          {"SHOW_CURSOR\\r\\n", "GET_CREDIT\\r\\n", "GET_BANK\\r\\n", "ADD_BANK 150\\r\\n", "USE_CREDIT 100\\r\\n",
           "GAME_EXIT\\r\\n"}},
     };
@@ -96,7 +124,8 @@ TEST_F(SocketProtocolsTest, RepliesAreReadByTheRulesOfTheirProtocol) {
          "Failed parameter extraction"},
         {"BANKS|700|0|0|0|", PlatformItbox, kItbox, false, Operation::GetBank, false, 500, 700, false, ""},
         {"BANK|12000|0|0|0|", PlatformItbox, kItbox, false, Operation::AddBank, false, 500, 0, false, ""},
-        {"BANK|1|2|3", PlatformItbox, kItbox, false, Operation::GetBank, false, 500, 30, false, "Invalid BVAL response"},
+        {"BANK|1|2|3", PlatformItbox, kItbox, false, Operation::GetBank, false, 500, 30, false,
+         "Invalid BVAL response"},
         {"BANK|1", PlatformItbox, kItbox, false, Operation::AddBank, false, 500, 30, false, "Invalid ADDBANK size"},
         {"TELC|1", PlatformItbox, kItbox, false, Operation::UseCredit, false, 500, 30, false, "Invalid USEC response"},
         // Protocol 3, basic: the number after the comma; KILL and a line end asks to quit.
@@ -129,7 +158,8 @@ TEST_F(SocketProtocolsTest, RepliesAreReadByTheRulesOfTheirProtocol) {
          "Invaild GET_CREDIT response"},
         {"BALANCE 7\\r\\n", PlatformWords, kWords, false, Operation::GetBank, false, 500, 30, false,
          "Invalid GET_BANK response ( \"BALANCE 7\r\n\", 11 )"},
-        {"FAIL\\r\\n", PlatformWords, kWords, false, Operation::AddBank, false, 500, 30, false, "Failed to add to bank"},
+        {"FAIL\\r\\n", PlatformWords, kWords, false, Operation::AddBank, false, 500, 30, false,
+         "Failed to add to bank"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + " to protocol " + std::to_string(c.code));
@@ -224,7 +254,8 @@ TEST_F(SocketProtocolsTest, ALongHandshakeReplyIsCutToTheReplyBuffer) {
 
 TEST_F(SocketProtocolsTest, OnlyTheOpenProtocolSendsTheHandshake) {
     for (const auto* arguments : {&kItbox, &kWords}) {
-        CPlatformCommunicationProtocols& platform = Attached((*arguments)[1] == "itbox" ? PlatformItbox : PlatformWords, *arguments);
+        CPlatformCommunicationProtocols& platform =
+            Attached((*arguments)[1] == "itbox" ? PlatformItbox : PlatformWords, *arguments);
         EXPECT_FALSE(platform.ExtendedInit());
         platform.Exit();
         host->Stop();
@@ -252,7 +283,9 @@ TEST_F(SocketProtocolsTest, WordsPlatformShowsTheCursorOnlyWhenItAnswersYes) {
 
 TEST_F(SocketProtocolsTest, UseCreditAsksNothingWhenTheKnownAccountsAreShort) {
     for (const auto* arguments : {&kItbox, &kOpen, &kExtended, &kWords}) {
-        const int code = (*arguments)[1] == "itbox" ? PlatformItbox : (*arguments)[1] == "open" ? PlatformOpen : PlatformWords;
+        const int code = (*arguments)[1] == "itbox"  ? PlatformItbox
+                         : (*arguments)[1] == "open" ? PlatformOpen
+                                                     : PlatformWords;
         CPlatformCommunicationProtocols& platform = Ready(code, *arguments, arguments == &kExtended);
         ASSERT_EQ(host->Command("credit 5000"), "ok");
         const size_t asked = host->Requests().size();

@@ -36,55 +36,84 @@ ControlResult ControlCommands::Execute(std::string_view line) {
     const size_t space = line.find(' ');
     const std::string_view command = line.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-    const auto number = ParseNumber(rest);
-    const auto needsNumber = [&](auto action) -> ControlResult {
-        if (!number) return {"error " + std::string(command) + " needs a number"};
-        action(*number);
-        return {"ok"};
-    };
-
     if (command == "help") return {Help()};
     if (command == "status") return {Status()};
     if (command == "quit") return {"ok", false, true};
     if (command == "settle") return {"ok", true};
-    if (command == "coin") return needsNumber([&](int64_t n) { accounts_.SetCredit(accounts_.Credit() + n); });
-    if (command == "credit") return needsNumber([&](int64_t n) { accounts_.SetCredit(n); });
-    if (command == "bank") return needsNumber([&](int64_t n) { accounts_.SetBank(n); });
-    if (command == "trail") return needsNumber([&](int64_t n) { settings_.trail = n; });
-    if (command == "event") return needsNumber([&](int64_t n) { settings_.event = n; });
-    if (command == "delay") return needsNumber([&](int64_t n) { faults_.Add({Fault::Kind::Delay, static_cast<int>(n), {}, 0}); });
-    if (command == "golden") settings_.goldenTicket = rest;
-    else if (command == "ticket") settings_.ticketAllowed = rest;
-    else if (command == "shutdown") settings_.event = kShutDownEvent;
-    else if (command == "kill") return {Kill()};
-    else if (command == "garbage") faults_.Add({Fault::Kind::Replace, 0, kGarbage, 0});
-    else if (command == "reply") faults_.Add({Fault::Kind::Replace, 0, Unescape(rest), 0});
-    else if (command == "close") faults_.Add({Fault::Kind::Close, 0, {}, 0});
-    else if (command == "drop") {
-        const int64_t count = rest.empty() ? 1 : number.value_or(0);
-        if (count <= 0) return {"error drop needs a count"};
-        for (int64_t i = 0; i < count; ++i) faults_.Add({Fault::Kind::Drop, 0, {}, 0});
-    } else if (command == "split") {
-        const auto pieces = SplitAt(rest, ' ');
-        const auto at = ParseNumber(pieces.front());
-        const auto ms = pieces.size() == 2 ? ParseNumber(pieces[1]) : std::nullopt;
-        if (!at || !ms || *at < 0 || *ms < 0) return {"error split needs BYTES MS"};
-        faults_.Add({Fault::Kind::Split, static_cast<int>(*ms), {}, static_cast<size_t>(*at)});
+    for (const auto& group :
+         {&ControlCommands::AccountCommand, &ControlCommands::SettingCommand, &ControlCommands::FaultCommand}) {
+        if (auto reply = (this->*group)(command, rest)) return {*reply};
+    }
+    return {"error unknown command " + std::string(command) + " (try help)"};
+}
+
+std::optional<std::string> ControlCommands::AccountCommand(std::string_view command, std::string_view rest) {
+    const auto number = ParseNumber(rest);
+    const bool coin = command == "coin";
+    if (!coin && command != "credit" && command != "bank") return std::nullopt;
+    if (!number) return "error " + std::string(command) + " needs a number";
+    if (command == "bank") {
+        accounts_.SetBank(*number);
+    } else {
+        accounts_.SetCredit(coin ? accounts_.Credit() + *number : *number);
+    }
+    return "ok";
+}
+
+std::optional<std::string> ControlCommands::SettingCommand(std::string_view command, std::string_view rest) {
+    const auto number = ParseNumber(rest);
+    if (command == "golden") {
+        settings_.goldenTicket = rest;
+    } else if (command == "ticket") {
+        settings_.ticketAllowed = rest;
+    } else if (command == "shutdown") {
+        settings_.event = kShutDownEvent;
+    } else if (command == "trail" || command == "event") {
+        if (!number) return "error " + std::string(command) + " needs a number";
+        (command == "trail" ? settings_.trail : settings_.event) = *number;
     } else if (command == "extended") {
-        if (rest != "on" && rest != "off") return {"error extended needs on or off"};
+        if (rest != "on" && rest != "off") return "error extended needs on or off";
         settings_.extended = rest == "on";
     } else if (command == "stakes") {
         std::vector<int64_t> stakes;
         for (const std::string& piece : SplitAt(rest, ',')) {
             const auto stake = ParseNumber(piece);
-            if (!stake) return {"error stakes needs numbers separated by commas"};
+            if (!stake) return "error stakes needs numbers separated by commas";
             stakes.push_back(*stake);
         }
         settings_.stakes = stakes;
     } else {
-        return {"error unknown command " + std::string(command) + " (try help)"};
+        return std::nullopt;
     }
-    return {"ok"};
+    return "ok";
+}
+
+std::optional<std::string> ControlCommands::FaultCommand(std::string_view command, std::string_view rest) {
+    const auto number = ParseNumber(rest);
+    if (command == "kill") return Kill();
+    if (command == "garbage") {
+        faults_.Add({Fault::Kind::Replace, 0, kGarbage, 0});
+    } else if (command == "reply") {
+        faults_.Add({Fault::Kind::Replace, 0, Unescape(rest), 0});
+    } else if (command == "close") {
+        faults_.Add({Fault::Kind::Close, 0, {}, 0});
+    } else if (command == "delay") {
+        if (!number || *number < 0) return "error delay needs milliseconds";
+        faults_.Add({Fault::Kind::Delay, static_cast<int>(*number), {}, 0});
+    } else if (command == "drop") {
+        const int64_t count = rest.empty() ? 1 : number.value_or(0);
+        if (count <= 0) return "error drop needs a count";
+        for (int64_t i = 0; i < count; ++i) faults_.Add({Fault::Kind::Drop, 0, {}, 0});
+    } else if (command == "split") {
+        const auto pieces = SplitAt(rest, ' ');
+        const auto at = ParseNumber(pieces.front());
+        const auto ms = pieces.size() == 2 ? ParseNumber(pieces[1]) : std::nullopt;
+        if (!at || !ms || *at < 0 || *ms < 0) return "error split needs BYTES MS";
+        faults_.Add({Fault::Kind::Split, static_cast<int>(*ms), {}, static_cast<size_t>(*at)});
+    } else {
+        return std::nullopt;
+    }
+    return "ok";
 }
 
 }  // namespace hostsim

@@ -7,6 +7,7 @@
 #include "HostProtocol.h"
 #include "SimulatorOptions.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
     static const char* Help();
 
 private:
+    // Each group answers the commands it knows and gives nothing for the others.
+    std::optional<std::string> AccountCommand(std::string_view command, std::string_view rest);
+    std::optional<std::string> SettingCommand(std::string_view command, std::string_view rest);
+    std::optional<std::string> FaultCommand(std::string_view command, std::string_view rest);
+
     std::string Status() const;  // "ok credit=<credit> bank=<bank>"
     std::string Kill();
 

@@ -13,13 +13,13 @@ namespace hostsim {
 
 // The host's answers that are not money.
 struct HostSettings {
-    bool extended = false;                      // the open host acknowledges "XINI"
-    std::string goldenTicket = "0";             // "XINI" item 3: the golden ticket game
-    int64_t trail = 0;                          // "XGET" item 7 and "XUSE" item 11: the trail count
-    std::string ticketAllowed = "0";            // "XUSE" item 10: a ticket allowed in the coming game
-    std::vector<int64_t> stakes;                // the shell's stake table
-    int64_t event = 0;                          // the platform library's pending event
-    std::string variablePath = "variable";      // the platform library's variable path
+    bool extended = false;                  // the open host acknowledges "XINI"
+    std::string goldenTicket = "0";         // "XINI" item 3: the golden ticket game
+    int64_t trail = 0;                      // "XGET" item 7 and "XUSE" item 11: the trail count
+    std::string ticketAllowed = "0";        // "XUSE" item 10: a ticket allowed in the coming game
+    std::vector<int64_t> stakes;            // the shell's stake table
+    int64_t event = 0;                      // the platform library's pending event
+    std::string variablePath = "variable";  // the platform library's variable path
 };
 
 class HostAccounts {
@@ -34,8 +34,8 @@ public:
     // Takes the stake from the credit and, for what the credit lacks, from the bank. False (and
     // nothing taken) when both together are short or the stake is negative.
     bool TakeStake(int64_t stake);
-    bool TakeFromCredit(int64_t amount);  // false when the credit is short
-    bool TakeFromBank(int64_t amount);    // false when the bank is short
+    bool TakeFromCredit(int64_t amount);    // false when the credit is short
+    bool TakeFromBank(int64_t amount);      // false when the bank is short
     bool MoveBankToCredit(int64_t amount);  // false when the bank is short
 
 private:

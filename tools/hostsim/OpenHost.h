@@ -23,7 +23,7 @@ public:
 private:
     std::string Extended(std::string_view word, std::initializer_list<std::string> items) const;
 
-    HostAccounts& accounts_;        // credit and bank
+    HostAccounts& accounts_;  // credit and bank
     HostSettings& settings_;  // extended mode and the golden ticket items
 };
 

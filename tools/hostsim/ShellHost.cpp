@@ -11,9 +11,7 @@ int64_t ShellHost::Stake(int64_t index) const {
 
 std::optional<int64_t> ShellHost::Invoke(int64_t dispid, int64_t argument) {
     switch (dispid) {
-        case 1:
-            accounts_.SetBank(accounts_.Bank() + argument);
-            return 0;
+        case 1: accounts_.SetBank(accounts_.Bank() + argument); return 0;
         case 14: return accounts_.Bank();
         case 15: return accounts_.Credit();
         case 20: return Stake(argument);

@@ -143,12 +143,13 @@ bool Simulator::Start(std::string& error) {
 bool Simulator::ListenOnGamePort(std::string& error) {
     if (const uint16_t port = ProtocolPort(options_.protocol); port != 0) {
         gameListener_ = ListenTcp(port);
-        if (gameListener_ < 0) error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+        if (gameListener_ < 0) {
+            error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+        }
         return gameListener_ >= 0;
     }
     const bool shell = options_.protocol == ProtocolKind::Shell;
-    const std::string path =
-        shell ? options_.registry + "/" + ShellHost::kProgramId + ".sock" : options_.librarySocket;
+    const std::string path = shell ? options_.registry + "/" + ShellHost::kProgramId + ".sock" : options_.librarySocket;
     if (shell) ::mkdir(options_.registry.c_str(), 0700);
     gameListener_ = ListenLocal(path);
     if (gameListener_ < 0) {

@@ -3,7 +3,6 @@
 #include "RuntimePaths.h"
 #include "TextCodec.h"
 
-#include <cstring>
 
 namespace hostsim {
 namespace {
@@ -15,9 +14,11 @@ struct ProtocolEntry {
     ProtocolKind kind;
     uint16_t port;
 };
-constexpr ProtocolEntry kProtocols[] = {
-    {"itbox", ProtocolKind::Itbox, 6667}, {"open", ProtocolKind::Open, 6667},  {"words", ProtocolKind::Words, 7475},
-    {"shell", ProtocolKind::Shell, 0},    {"library", ProtocolKind::Library, 0}};
+constexpr ProtocolEntry kProtocols[] = {{"itbox", ProtocolKind::Itbox, 6667},
+                                        {"open", ProtocolKind::Open, 6667},
+                                        {"words", ProtocolKind::Words, 7475},
+                                        {"shell", ProtocolKind::Shell, 0},
+                                        {"library", ProtocolKind::Library, 0}};
 
 std::optional<std::vector<int64_t>> ParseStakes(const std::string& text) {
     std::vector<int64_t> stakes;
@@ -27,6 +28,65 @@ std::optional<std::vector<int64_t>> ParseStakes(const std::string& text) {
         stakes.push_back(*stake);
     }
     return stakes;
+}
+
+// One command-line option: its name, whether a value follows, and how it sets the options (the
+// reason when the value is wrong, else empty).
+struct OptionRule {
+    const char* name;
+    bool takesValue;
+    std::string (*apply)(SimulatorOptions& options, const std::string& value);
+};
+
+// Stores the number in the field, or names what is wrong.
+std::string SetNumber(int64_t& field, const std::string& value, const char* option) {
+    const auto number = ParseNumber(value);
+    if (!number) return std::string(option) + " needs a number";
+    field = *number;
+    return "";
+}
+
+using Options = SimulatorOptions;
+using Value = const std::string&;
+
+// clang-format off
+constexpr OptionRule kRules[] = {
+    {"--help", false, [](Options& o, Value) -> std::string { o.help = true; return {}; }},
+    {"--quiet", false, [](Options& o, Value) -> std::string { o.quiet = true; return {}; }},
+    {"--extended", false, [](Options& o, Value) -> std::string { o.settings.extended = true; return {}; }},
+    {"--protocol", true, [](Options& o, Value v) -> std::string {
+         for (const ProtocolEntry& entry : kProtocols) {
+             if (v == entry.name) {
+                 o.protocol = entry.kind;
+                 return {};
+             }
+         }
+         return "unknown protocol " + v;
+     }},
+    {"--credit", true, [](Options& o, Value v) { return SetNumber(o.credit, v, "--credit"); }},
+    {"--bank", true, [](Options& o, Value v) { return SetNumber(o.bank, v, "--bank"); }},
+    {"--trail", true, [](Options& o, Value v) { return SetNumber(o.settings.trail, v, "--trail"); }},
+    {"--stakes", true, [](Options& o, Value v) -> std::string {
+         const auto stakes = ParseStakes(v);
+         if (!stakes) return "--stakes needs numbers separated by commas";
+         o.settings.stakes = *stakes;
+         return {};
+     }},
+    {"--ledger", true, [](Options& o, Value v) -> std::string { o.ledger = v; return {}; }},
+    {"--control", true, [](Options& o, Value v) -> std::string { o.control = v; return {}; }},
+    {"--golden-ticket", true, [](Options& o, Value v) -> std::string { o.settings.goldenTicket = v; return {}; }},
+    {"--ticket", true, [](Options& o, Value v) -> std::string { o.settings.ticketAllowed = v; return {}; }},
+    {"--registry", true, [](Options& o, Value v) -> std::string { o.registry = v; return {}; }},
+    {"--library-socket", true, [](Options& o, Value v) -> std::string { o.librarySocket = v; return {}; }},
+    {"--variable-path", true, [](Options& o, Value v) -> std::string { o.settings.variablePath = v; return {}; }},
+};
+// clang-format on
+
+const OptionRule* FindRule(const std::string& name) {
+    for (const OptionRule& rule : kRules) {
+        if (name == rule.name) return &rule;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -66,61 +126,20 @@ std::optional<SimulatorOptions> SimulatorOptions::Parse(int argc, char** argv, s
     options.registry = DefaultRegistryFolder();
     options.librarySocket = DefaultLibrarySocket();
     bool protocolGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool flag = option == "--help" || option == "--quiet" || option == "--extended";
-        if (!flag && i + 1 >= argc) {
-            error = "missing value after " + option;
-            return std::nullopt;
-        }
-        const std::string value = flag ? "" : argv[++i];
-        const auto number = ParseNumber(value);
-        if (option == "--help") {
-            options.help = true;
-        } else if (option == "--quiet") {
-            options.quiet = true;
-        } else if (option == "--extended") {
-            options.settings.extended = true;
-        } else if (option == "--protocol") {
-            protocolGiven = false;
-            for (const ProtocolEntry& entry : kProtocols) {
-                if (value == entry.name) {
-                    options.protocol = entry.kind;
-                    protocolGiven = true;
-                }
-            }
-            if (!protocolGiven) error = "unknown protocol " + value;
-        } else if (option == "--credit" || option == "--bank" || option == "--trail") {
-            if (!number) error = option + " needs a number";
-            (option == "--credit" ? options.credit : option == "--bank" ? options.bank : options.settings.trail) =
-                number.value_or(0);
-        } else if (option == "--stakes") {
-            const auto stakes = ParseStakes(value);
-            if (!stakes) error = "--stakes needs numbers separated by commas";
-            options.settings.stakes = stakes.value_or(std::vector<int64_t>{});
-        } else if (option == "--ledger") {
-            options.ledger = value;
-        } else if (option == "--control") {
-            options.control = value;
-        } else if (option == "--golden-ticket") {
-            options.settings.goldenTicket = value;
-        } else if (option == "--ticket") {
-            options.settings.ticketAllowed = value;
-        } else if (option == "--registry") {
-            options.registry = value;
-        } else if (option == "--library-socket") {
-            options.librarySocket = value;
-        } else if (option == "--variable-path") {
-            options.settings.variablePath = value;
+    for (int i = 1; i < argc && error.empty(); ++i) {
+        const std::string name = argv[i];
+        const OptionRule* rule = FindRule(name);
+        if (rule == nullptr) {
+            error = "unknown option " + name;
+        } else if (rule->takesValue && i + 1 >= argc) {
+            error = "missing value after " + name;
         } else {
-            error = "unknown option " + option;
+            error = rule->apply(options, rule->takesValue ? argv[++i] : "");
+            protocolGiven = protocolGiven || name == "--protocol";
         }
-        if (!error.empty()) return std::nullopt;
     }
-    if (!protocolGiven && !options.help) {
-        error = "--protocol is required";
-        return std::nullopt;
-    }
+    if (error.empty() && !protocolGiven && !options.help) error = "--protocol is required";
+    if (!error.empty()) return std::nullopt;
     return options;
 }
 

@@ -10,8 +10,8 @@
 
 namespace hostsim {
 
-std::string Escape(std::string_view bytes);    // \r, \n, \t, \\ and \xHH for the rest of the unprintable
-std::string Unescape(std::string_view text);   // the reverse, for replies typed by hand
+std::string Escape(std::string_view bytes);                 // \r, \n, \t, \\ and \xHH for the rest of the unprintable
+std::string Unescape(std::string_view text);                // the reverse, for replies typed by hand
 std::optional<int64_t> ParseNumber(std::string_view text);  // a whole signed decimal, or nothing
 std::vector<std::string> SplitAt(std::string_view text, char separator);  // every piece, empty ones kept
 

@@ -3,8 +3,8 @@
 // Each export sends one line named after it to the simulator's library socket ($WGPCOMM_SOCKET,
 // see RuntimePaths.h) and reads one line back, waiting at most $WGPCOMM_TIMEOUT_MS (5000 ms). The
 // connection is made at the first call and made again after any failure or when the host has
-// closed it, so a late reply is never read as the next one. When the host cannot be reached, WGPGetEvent reports the shut-down event
-// (0x80000000), the reads give 0 and the payments fail.
+// closed it, so a late reply is never read as the next one. When the host cannot be reached, WGPGetEvent reports the
+// shut-down event (0x80000000), the reads give 0 and the payments fail.
 
 #include "RuntimePaths.h"
 
@@ -124,6 +124,4 @@ WGP_EXPORT int32_t WGPGetBank() { return AskNumber("WGPGetBank", 0); }
 
 WGP_EXPORT int32_t WGPAddBank(int32_t amount) { return AskNumber("WGPAddBank " + std::to_string(amount), kFailed); }
 
-WGP_EXPORT int32_t WGPUseCredit(int32_t amount) {
-    return AskNumber("WGPUseCredit " + std::to_string(amount), kFailed);
-}
+WGP_EXPORT int32_t WGPUseCredit(int32_t amount) { return AskNumber("WGPUseCredit " + std::to_string(amount), kFailed); }
