@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test. Ends with CTest's summary line.
+# Installs what is needed, runs the archive readers' fuzz targets for a bounded time, builds the
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test. Ends with
+# CTest's summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+# The archive readers' fuzz targets run first for a bounded time; CTest's summary ends the run.
+FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/run-fuzz.sh
+
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYNDALE_SANITIZE=ON
 cmake --build build-tests
 cd build-tests
