@@ -202,6 +202,7 @@ bool Environment::EndFrame() {
     thread_.SetPhysicsStepDone(!thread_.PhysicsEnabled());
     pacer_.HoldFrameRate();
     HandOverPhysics();
+    pacer_.StartFramePeriod();
     return drawn;
 }
 

@@ -16,7 +16,11 @@ void FramePacer::HoldFrameRate() {
     }
     if (now >= nextStatistics_) FoldStatistics(now);
     ++framesThisSecond_;
-    nextFrame_ = now + frequency_ / static_cast<uint64_t>(cap_);
+}
+
+void FramePacer::StartFramePeriod() {
+    if (cap_ <= 0 || frequency_ == 0) return;
+    nextFrame_ = clock_.PerformanceCount() + frequency_ / static_cast<uint64_t>(cap_);
 }
 
 void FramePacer::FoldStatistics(uint64_t now) {

@@ -25,9 +25,12 @@ public:
 
     void SetCap(int32_t framesPerSecond) { cap_ = framesPerSecond; }
     int32_t Cap() const { return cap_; }
-    // Waits until the next frame is due, folds the statistics once per second, and sets the next
-    // due time one frame period from now. Nothing when the cap is 0.
+    // Waits until the next frame is due and folds the statistics once per second. Nothing when
+    // the cap is 0.
     void HoldFrameRate();
+    // Makes the next frame due one frame period from now; end frame calls it last, so that two end
+    // frames never return closer than the period.
+    void StartFramePeriod();
     const FrameStatistics& Statistics() const { return statistics_; }
     // Called each time the statistics are folded, to refresh the statistics text.
     void SetStatisticsListener(std::function<void(const FrameStatistics&)> listener) { listener_ = std::move(listener); }

@@ -29,6 +29,7 @@ TEST(FramePacerTest, CapHoldsFramesAFramePeriodApart) {
         FramePacer pacer(clock);
         pacer.SetCap(cap);
         pacer.HoldFrameRate();
+        pacer.StartFramePeriod();
         const uint64_t first = clock.count;
         pacer.HoldFrameRate();
         EXPECT_GE(clock.count - first, 1000 * kMillisecond / static_cast<uint64_t>(cap)) << cap;
@@ -41,7 +42,10 @@ TEST(FramePacerTest, DefaultCapIs25AndCapZeroNeverWaits) {
     FramePacer pacer(clock);
     EXPECT_EQ(pacer.Cap(), FramePacer::kDefaultCap);
     pacer.SetCap(0);
-    for (int frame = 0; frame < 10; ++frame) pacer.HoldFrameRate();
+    for (int frame = 0; frame < 10; ++frame) {
+        pacer.HoldFrameRate();
+        pacer.StartFramePeriod();
+    }
     EXPECT_EQ(clock.readings, 0);
 }
 
@@ -51,7 +55,10 @@ TEST(FramePacerTest, StatisticsFoldOncePerSecond) {
     pacer.SetCap(20);
     int folds = 0;
     pacer.SetStatisticsListener([&](const FrameStatistics&) { ++folds; });
-    for (int frame = 0; frame < 41; ++frame) pacer.HoldFrameRate();
+    for (int frame = 0; frame < 41; ++frame) {
+        pacer.HoldFrameRate();
+        pacer.StartFramePeriod();
+    }
     EXPECT_EQ(folds, 2);
     EXPECT_EQ(pacer.Statistics().current, 20);
     EXPECT_EQ(pacer.Statistics().best, 20);
@@ -64,8 +71,10 @@ TEST(FramePacerTest, AClockWithoutCounterNeverWaits) {
     clock.frequency = 0;
     FramePacer pacer(clock);
     pacer.SetCap(20);
-    pacer.HoldFrameRate();
-    pacer.HoldFrameRate();  // would spin for ever on a frozen counter
+    for (int frame = 0; frame < 2; ++frame) {  // would spin for ever on a frozen counter
+        pacer.HoldFrameRate();
+        pacer.StartFramePeriod();
+    }
     EXPECT_EQ(pacer.Statistics().seconds, 0);
 }
 
