@@ -21,6 +21,7 @@ bool PhysicsWorld::Create() {
     Destroy();
     libraryOpen_ = dInitODE2(0) != 0;
     if (!libraryOpen_) return false;
+    PrepareThread();
     world_ = dWorldCreate();
     space_ = dSimpleSpaceCreate(nullptr);
     contacts_ = dJointGroupCreate(0);

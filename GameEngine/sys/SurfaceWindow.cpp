@@ -62,9 +62,16 @@ bool FromEvent(const SDL_Event& event, WindowMessage& message) {
 }
 
 // The video subsystem starts once and stays for the rest of the process: stopping it unloads the
-// display libraries it loaded, and with them the record of what they still hold.
+// display libraries it loaded, and with them the record of what they still hold. Only a real
+// display will do: the library's off-screen stand-ins show nothing to a player.
 bool StartVideo() {
-    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool display = driver != nullptr && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
+    if (!display) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    started = display;
     return started;
 }
 

@@ -96,4 +96,21 @@ private:
     int descriptor_ = -1;  // the lock file, held while the guard lives
 };
 
+// Hides the display from the process while it lives (libraries already connected keep theirs).
+class HiddenDisplay {
+public:
+    HiddenDisplay() {
+        if (const char* display = std::getenv("DISPLAY")) saved_ = display;
+        ::unsetenv("DISPLAY");
+    }
+    ~HiddenDisplay() {
+        if (saved_) ::setenv("DISPLAY", saved_->c_str(), 1);
+    }
+    HiddenDisplay(const HiddenDisplay&) = delete;
+    HiddenDisplay& operator=(const HiddenDisplay&) = delete;
+
+private:
+    std::optional<std::string> saved_;  // the display named before
+};
+
 }  // namespace tavn::test

@@ -61,6 +61,15 @@ TEST(EnvironmentTest, DirectXDriversAreNotAvailable) {
     }
 }
 
+TEST(EnvironmentTest, AutomaticDriverWithNoDisplayReportsCodeTen) {
+    test::HiddenDisplay hidden;
+    EnvironmentRig rig;
+    EXPECT_FALSE(rig.environment.CreateEnvironment(Record(Environment::kAutomaticDriver)));
+    EXPECT_THAT(ErrorLog(rig), HasSubstr("[ Tavn ] Failed to create video device (10)"));
+    EXPECT_THAT(ErrorLog(rig), HasSubstr("[ Tavn ] Failed to create game environment!"));
+    EXPECT_TRUE(rig.services.QuitRequested());
+}
+
 TEST(EnvironmentTest, DriverOfBuiltInEntryOneWinsAndIsNotAutomatic) {
     EnvironmentRig rig("", BuiltInBytes({{1, 6}}));
     EXPECT_FALSE(rig.environment.CreateEnvironment(Record(7)));

@@ -137,6 +137,22 @@ TEST_F(WindowedEnvironmentTest, AutomaticDriverOpensTheFirst3DDevice) {
     EXPECT_EQ(rig.environment.Device().DriverName(), "OpenGL 32bpp");
 }
 
+// With no 3D device to be had (the 3D library finds no display) the automatic choice ends on the
+// 2D device, whose library is already connected, and the run goes on.
+TEST_F(WindowedEnvironmentTest, AutomaticDriverFallsBackToTheTwoDDevice) {
+    {
+        EnvironmentRig warm;
+        ASSERT_TRUE(OpenAndDraw(warm, Record(3)));
+    }
+    test::HiddenDisplay hidden;
+    EnvironmentRig rig;
+    ASSERT_TRUE(OpenAndDraw(rig, Record(Environment::kAutomaticDriver)));
+    EXPECT_EQ(rig.environment.Parameters().DriverType, 1);
+    EXPECT_EQ(rig.environment.Device().DriverName(), "DXDD7");
+    EXPECT_FALSE(rig.services.QuitRequested());
+    EXPECT_EQ(rig.environment.Device().CaptureFrame().At(5, 5), kClearColour);
+}
+
 TEST_F(WindowedEnvironmentTest, WindowCoordsPlaceTheWindowAndOnlyPositivePositionsAreSaved) {
     for (const int32_t code : {9, 3}) {
         SCOPED_TRACE(code);
@@ -226,7 +242,7 @@ TEST_F(WindowedEnvironmentTest, XdotoolClicksReachTheInputReceiver) {
         rig.protocol = c.protocol;
         ASSERT_TRUE(OpenAndDraw(rig, Record(c.code)));
         rig.environment.FlushInput();
-        ASSERT_EQ(std::system("xdotool mousemove 150 130 click 1"), 0);
+        ASSERT_EQ(std::system("xdotool mousemove 0 0 mousemove 150 130 click 1"), 0);
         InputReceiver& input = rig.input;
         ASSERT_TRUE(FramesUntil(rig.environment, [&] { return input.left.releaseCount == 1; }));
         EXPECT_EQ(input.left.pressCount, 1);
