@@ -28,6 +28,7 @@ constexpr int32_t kVersion2Code = 2;       // the 2D device by its older interfa
 constexpr int32_t kVersion7Code = 3;       // the 2D device by its newer interface
 constexpr irr::u8 kAntiAliasSamples = 4;   // samples asked for when anti-aliasing is wanted
 constexpr irr::u8 kDepthBits = 16;         // depth buffer of the 3D devices
+constexpr int kWindowSearchPatienceMs = 1000;  // how long the 3D window's title may take to show
 
 std::wstring Widened(const std::string& text) {
     std::wstring wide;
@@ -98,7 +99,7 @@ bool VideoDevice::TryDriverRow(const DeviceRequest& request, E_DRIVER_TYPE type,
     const std::string title = sys::DesktopWindows::UniqueTitle();
     device_->setWindowCaption(Widened(title).c_str());
     device_->run();
-    window3D_ = desktop_.FindByTitle(title);
+    window3D_ = desktop_.FindByTitle(title, kWindowSearchPatienceMs);
     return true;
 }
 

@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace tavn::sys {
 namespace {
 
 constexpr int kSearchDepth = 3;  // a window manager may nest a client window inside its frame
+constexpr auto kSearchPause = std::chrono::milliseconds(2);  // between searches for a late title
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
@@ -63,11 +66,16 @@ DesktopWindows::~DesktopWindows() {
     if (display_ != nullptr) XCloseDisplay(AsDisplay(display_));
 }
 
-std::optional<DesktopWindows::WindowId> DesktopWindows::FindByTitle(const std::string& title) {
+std::optional<DesktopWindows::WindowId> DesktopWindows::FindByTitle(const std::string& title, int patienceMs) {
     if (display_ == nullptr) return std::nullopt;
     Display* display = AsDisplay(display_);
-    XSync(display, False);
-    return Search(display, DefaultRootWindow(display), title, kSearchDepth);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    for (;;) {
+        XSync(display, False);
+        if (const auto found = Search(display, DefaultRootWindow(display), title, kSearchDepth)) return found;
+        if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
+        std::this_thread::sleep_for(kSearchPause);
+    }
 }
 
 DesktopWindows::WindowId DesktopWindows::TopLevel(WindowId window) {

@@ -38,7 +38,9 @@ public:
     static std::string UniqueTitle();  // a title no other window of any process carries
 
     bool Connected() const { return display_ != nullptr; }
-    std::optional<WindowId> FindByTitle(const std::string& title);  // a top-level window with that title
+    // A top-level window with that title; another program's title may reach the display a little
+    // later than its request was sent, so the search goes on for up to patienceMs.
+    std::optional<WindowId> FindByTitle(const std::string& title, int patienceMs = 0);
     std::optional<WindowPoint> Position(WindowId window);            // outer top-left on the desktop
     bool Move(WindowId window, WindowPoint where);                   // places the outer top-left
     DesktopSize WorkArea();                                          // the desktop's size

@@ -97,7 +97,7 @@ TEST_F(WindowedEnvironmentTest, ThreeDDriversOpenWithTheirNamesAndClearColour) {
             EXPECT_TRUE(CloseTo(frame.At(x, y), kClearColour, c.tolerance)) << std::hex << frame.At(x, y);
         }
         sys::DesktopWindows desktop;
-        EXPECT_TRUE(desktop.FindByTitle("Rig. Rig notice  ( 400x300@32bpp )"));
+        EXPECT_TRUE(desktop.FindByTitle("Rig. Rig notice  ( 400x300@32bpp )", 1000));
         rig.environment.TeardownEnvironment();
         EXPECT_FALSE(rig.environment.Thread().Running());
         EXPECT_EQ(device.DriverCode(), 0);
@@ -165,7 +165,7 @@ TEST_F(WindowedEnvironmentTest, WindowCoordsPlaceTheWindowAndOnlyPositivePositio
         // Dragged partly off the left edge: the saved position stays.
         if (code == 9) {
             sys::DesktopWindows desktop;
-            const auto window = desktop.FindByTitle("Rig. Rig notice  ( 400x300@32bpp )");
+            const auto window = desktop.FindByTitle("Rig. Rig notice  ( 400x300@32bpp )", 1000);
             ASSERT_TRUE(window);
             desktop.Move(*window, {-20, 40});
         } else {
