@@ -3,6 +3,7 @@
 // with the protocol's own text when it ends.
 
 #include "platform/HostSimulator.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolder.h"
 #include "sys/DispatchClient.h"
 
@@ -16,14 +17,11 @@
 namespace tavn {
 namespace {
 
+// Runs the program in the current folder, as a terminal starts it; its exit status.
+int RunWyndale() { return test::RunProgram("wyndale").exitCode; }
+
 namespace fs = std::filesystem;
 using Requests = std::vector<std::string>;
-
-// Runs the program in the current folder; its exit status.
-int RunProgram() {
-    const int status = std::system("\"" WYNDALE_RUN_DIR "/wyndale\" > program.out 2>&1");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(PlatformRun, TheOperatorsKeyAttachesTheHostAndTheRunEndsWithItsGoodbye) {
     const struct {
@@ -41,7 +39,7 @@ TEST(PlatformRun, TheOperatorsKeyAttachesTheHostAndTheRunEndsWithItsGoodbye) {
         test::WriteText("User.ini", std::string("[PlatformCommunicationProtocols]=[") + c.key + "]\n");
         test::HostSimulator host(c.host);
         ASSERT_TRUE(host.Ready());
-        ASSERT_EQ(RunProgram(), 0) << test::ReadText("program.out");
+        ASSERT_EQ(RunWyndale(), 0) << test::ReadText("program.err");
         host.Stop();
         EXPECT_EQ(host.Requests(), c.requests);
         EXPECT_TRUE(fs::exists("variable/Journal.dat"));
@@ -56,9 +54,9 @@ TEST(PlatformRun, UnderTheShellTheOddPenceOfTheBankGoBackToTheCreditAtExit) {
     test::WriteText("User.ini", "[PlatformCommunicationProtocols]=[gamesnet]\n");
     test::HostSimulator host({"--protocol", "shell", "--registry", registry, "--bank", "250"});
     ASSERT_TRUE(host.Ready());
-    const int status = RunProgram();
+    const int status = RunWyndale();
     ::unsetenv(sys::DispatchClient::kRegistryVariable);
-    ASSERT_EQ(status, 0) << test::ReadText("program.out");
+    ASSERT_EQ(status, 0) << test::ReadText("program.err");
     EXPECT_EQ(host.Command("status"), "ok credit=50 bank=200");
     host.Stop();
     EXPECT_EQ(host.Requests(), (Requests{"DISPATCH ClientShell.ClientShellInterface3\\n", "CALL 20 0\\n",
@@ -76,7 +74,7 @@ TEST(PlatformRun, AHostThatIsNotRunningStopsTheRunBeforeAnythingIsLoaded) {
         test::TestFolder folder;
         ::setenv(sys::DispatchClient::kRegistryVariable, folder.File("registry").c_str(), 1);
         test::WriteText("User.ini", std::string("[PlatformCommunicationProtocols]=[") + key + "]\n");
-        const int status = RunProgram();
+        const int status = RunWyndale();
         ::unsetenv(sys::DispatchClient::kRegistryVariable);
         EXPECT_EQ(status, 1);
         const std::string errors = test::ReadText("variable/output/error.txt");

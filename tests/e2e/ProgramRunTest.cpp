@@ -3,6 +3,7 @@
 #include "core/SystemServices.h"
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,10 @@
 namespace tavn {
 namespace {
 
-namespace fs = std::filesystem;
+// Runs the program in the current folder, as a terminal starts it; its exit status.
+int RunWyndale() { return test::RunProgram("wyndale").exitCode; }
 
-// Runs the program in the current folder; its exit status.
-int RunProgram() {
-    const int status = std::system("\"" WYNDALE_RUN_DIR "/wyndale\" > program.out 2>&1");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+namespace fs = std::filesystem;
 
 // A counter's total in the journal the runs left behind.
 int32_t JournalTotal(const std::string& counter) {
@@ -37,8 +35,8 @@ TEST(ProgramRun, StartsAttachesSavesEveryFileAndEndsCleanly) {
     fs::create_directories("variable/output");
     test::WriteText("User.ini", "// operator notes\n[Window Coords]=[112,80]\n");
 
-    ASSERT_EQ(RunProgram(), 0) << test::ReadText("program.out");
-    ASSERT_EQ(RunProgram(), 0) << test::ReadText("program.out");
+    ASSERT_EQ(RunWyndale(), 0) << test::ReadText("program.err");
+    ASSERT_EQ(RunWyndale(), 0) << test::ReadText("program.err");
 
     for (const char* file : {"variable/Journal.dat", "variable/GameSettings.dat", "variable/Save.dat",
                              "variable/HighScores.dat"}) {
@@ -54,7 +52,7 @@ TEST(ProgramRun, StartsAttachesSavesEveryFileAndEndsCleanly) {
 TEST(ProgramRun, UnreachablePlatformChosenByTheOperatorStopsTheRun) {
     test::TestFolder folder;
     test::WriteText("User.ini", "[PlatformCommunicationProtocols]=[itbox]\n");
-    EXPECT_EQ(RunProgram(), 1);
+    EXPECT_EQ(RunWyndale(), 1);
     EXPECT_NE(test::ReadText("variable/output/error.txt").find("[ CEng ] Failed to attach to a platform forced by user key"),
               std::string::npos);
     EXPECT_FALSE(fs::exists("variable/Journal.dat"));

@@ -2,6 +2,7 @@
 // of account changes, and the files it leaves behind (none).
 
 #include "platform/HostSimulator.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolder.h"
 #include "sys/StreamSocket.h"
 
@@ -17,10 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunSimulator(const std::string& arguments) {
-    const int status =
-        std::system(("\"" WYNDALE_RUN_DIR "/wyndale-hostsim\" " + arguments + " > out.txt 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the simulator to its end; everything it printed is left in "printed".
+int RunSimulator(const std::string& arguments, std::string& printed) {
+    const test::ProgramRun run = test::RunProgram("wyndale-hostsim", arguments);
+    printed = run.out + run.err;
+    return run.exitCode;
 }
 
 // One command over the control socket; the answer line.
@@ -39,13 +41,14 @@ std::string ControlCommand(const std::string& socketPath, const std::string& com
 
 TEST(HostSimulator, CommandLineGivesHelpAndRefusesWhatItDoesNotKnow) {
     test::TestFolder folder;
-    EXPECT_EQ(RunSimulator("--help"), 0);
-    EXPECT_NE(test::ReadText("out.txt").find("--protocol itbox|open|words|shell|library"), std::string::npos);
+    std::string printed;
+    EXPECT_EQ(RunSimulator("--help", printed), 0);
+    EXPECT_NE(printed.find("--protocol itbox|open|words|shell|library"), std::string::npos);
     for (const char* wrong : {"", "--protocol telex", "--protocol open --credit lots", "--protocol open --stakes 1,x",
                               "--protocol open --colour blue", "--protocol open --ledger"}) {
         SCOPED_TRACE(wrong);
-        EXPECT_EQ(RunSimulator(wrong), 2);
-        EXPECT_NE(test::ReadText("out.txt").find("usage:"), std::string::npos);
+        EXPECT_EQ(RunSimulator(wrong, printed), 2);
+        EXPECT_NE(printed.find("usage:"), std::string::npos);
     }
 }
 
@@ -87,8 +90,9 @@ TEST(HostSimulator, ASecondHostOnTheSamePortDoesNotStart) {
     test::TestFolder folder;
     test::HostSimulator first({"--protocol", "itbox"});
     ASSERT_TRUE(first.Ready());
-    EXPECT_EQ(RunSimulator("--protocol open --quiet"), 1);
-    EXPECT_NE(test::ReadText("out.txt").find("cannot listen on 127.0.0.1:6667"), std::string::npos);
+    std::string printed;
+    EXPECT_EQ(RunSimulator("--protocol open --quiet", printed), 1);
+    EXPECT_NE(printed.find("cannot listen on 127.0.0.1:6667"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // wyndale-fsp: archives it makes round-trip through list, test and extract, with data and header
 // encryption; wrong passwords and unsafe member names fail; usage errors exit 2.
 #include "sys/rar/RarWriter.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolder.h"
 #include "sys/FileIo.h"
 
@@ -15,7 +16,6 @@
 namespace tavn {
 namespace {
 
-const std::string kTool = WYNDALE_RUN_DIR "/wyndale-fsp";
 
 // One line of the listing: size, kind, encryption and name in columns.
 std::string Listed(unsigned size, const char* encryption, const char* name) {
@@ -23,12 +23,6 @@ std::string Listed(unsigned size, const char* encryption, const char* name) {
     std::snprintf(line, sizeof line, "%12u  %-8s  %-9s  %s\n", size, "stored", encryption, name);
     return line;
 }
-
-struct ToolRun {
-    int exitCode = -1;  // -1 when it did not exit normally
-    std::string out;    // what it printed
-    std::string err;    // what it complained of
-};
 
 class FspToolTest : public ::testing::Test {
 protected:
@@ -42,17 +36,7 @@ protected:
         test::WriteText(folder.File("media/deck/empty.txt"), "");
     }
 
-    ToolRun Run(const std::string& arguments) const {
-        const std::string out = folder.File("out.txt");
-        const std::string err = folder.File("err.txt");
-        const std::string command = "'" + kTool + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        run.out = test::ReadText(out);
-        run.err = test::ReadText(err);
-        return run;
-    }
+    test::ProgramRun Run(const std::string& arguments) const { return test::RunProgram("wyndale-fsp", arguments); }
 
     test::TestFolder folder;
 };
@@ -71,11 +55,11 @@ TEST_F(FspToolTest, ArchivesRoundTripThroughListTestAndExtract) {
         SCOPED_TRACE(kind.label);
         const std::string options = kind.readOptions;
         ASSERT_EQ(Run(std::string("create ") + kind.createOptions + " -C media data.fsp Deck-1.txt deck").exitCode, 0);
-        const ToolRun list = Run("list " + options + " data.fsp");
+        const test::ProgramRun list = Run("list " + options + " data.fsp");
         ASSERT_EQ(list.exitCode, 0) << list.err;
         EXPECT_EQ(list.out, Listed(11, kind.listedAs, "Deck-1.txt") + Listed(70000, kind.listedAs, "deck/Card-1.png") +
                                 Listed(0, kind.listedAs, "deck/empty.txt"));
-        const ToolRun tested = Run("test " + options + " data.fsp");
+        const test::ProgramRun tested = Run("test " + options + " data.fsp");
         EXPECT_EQ(tested.exitCode, 0);
         EXPECT_NE(tested.out.find("3 members tested, 0 failed"), std::string::npos);
         ASSERT_EQ(Run("extract " + options + " -C out data.fsp").exitCode, 0);
@@ -94,7 +78,7 @@ TEST_F(FspToolTest, WrongOrMissingPasswordFails) {
     EXPECT_EQ(Run("test --password-file password.txt data.fsp").exitCode, 0);
     for (const char* options : {"-p wrong", ""}) {
         SCOPED_TRACE(options);
-        const ToolRun tested = Run(std::string("test ") + options + " data.fsp");
+        const test::ProgramRun tested = Run(std::string("test ") + options + " data.fsp");
         EXPECT_EQ(tested.exitCode, 1);
         EXPECT_NE(tested.out.find("FAILED  Deck-1.txt"), std::string::npos);
         EXPECT_EQ(Run(std::string("extract ") + options + " -C out data.fsp").exitCode, 1);
@@ -109,7 +93,7 @@ TEST_F(FspToolTest, UnsafeMemberNamesAreNotExtracted) {
     for (const char* name : {"../escape.txt", "/tmp/absolute.txt", "a/../../up.txt", "good.txt"}) ASSERT_TRUE(writer.Add(name, bytes));
     ASSERT_TRUE(writer.WriteTo(folder.File("evil.fsp")));
     ASSERT_TRUE(sys::MakeDirectory(folder.File("dest")));
-    const ToolRun run = Run("extract -C dest evil.fsp");
+    const test::ProgramRun run = Run("extract -C dest evil.fsp");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("unsafe name"), std::string::npos);
     EXPECT_TRUE(sys::CanOpenForReading(folder.File("dest/good.txt")));
@@ -121,11 +105,11 @@ TEST_F(FspToolTest, UsageErrorsExitTwoAndHelpExitsZero) {
     for (const char* arguments : {"", "list", "create data.fsp", "create -H -C media data.fsp Deck-1.txt", "pack a b",
                                   "create --kdf-count 25 data.fsp media", "list --bogus data.fsp"}) {
         SCOPED_TRACE(arguments);
-        const ToolRun run = Run(arguments);
+        const test::ProgramRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find("usage: wyndale-fsp"), std::string::npos);
     }
-    const ToolRun help = Run("--help");
+    const test::ProgramRun help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("extract ARCHIVE [MEMBER...]"), std::string::npos);
     EXPECT_EQ(Run("create data.fsp missing.txt").exitCode, 1);
@@ -133,7 +117,7 @@ TEST_F(FspToolTest, UsageErrorsExitTwoAndHelpExitsZero) {
 }
 
 TEST_F(FspToolTest, ListsArchivesMadeByTheRarArchiver) {
-    const ToolRun run = Run("list -p password '" WYNDALE_SOURCE_DIR "/tests/data/rar/rar5_encrypted_filenames.rar'");
+    const test::ProgramRun run = Run("list -p password '" WYNDALE_SOURCE_DIR "/tests/data/rar/rar5_encrypted_filenames.rar'");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) EXPECT_NE(run.out.find(name), std::string::npos);
     EXPECT_EQ(Run("test -p password '" WYNDALE_SOURCE_DIR "/tests/data/rar/rar5_compressed.rar'").exitCode, 1);

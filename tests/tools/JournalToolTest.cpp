@@ -1,6 +1,7 @@
 #include "core/SystemServices.h"
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
+#include "support/ProgramRun.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 namespace tavn {
 namespace {
 
-const std::string kTool = WYNDALE_RUN_DIR "/wyndale-journal";
-
-struct ToolRun {
-    int exitCode = -1;   // the tool's exit status; -1 when it did not exit normally
-    std::string out;     // what it printed
-    std::string err;     // what it complained of
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -33,19 +27,7 @@ class JournalToolTest : public ::testing::Test {
 protected:
     JournalToolTest() { services.Generator().SetState(1); }
 
-    ToolRun Run(const std::string& arguments) const {
-        const std::string out = folder.File("out.txt");
-        const std::string err = folder.File("err.txt");
-        const std::string command = "'" + kTool + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        run.out = test::ReadText(out);
-        run.err = test::ReadText(err);
-        return run;
-    }
-
-    std::string Quoted(const std::string& path) const { return "'" + path + "'"; }
+    test::ProgramRun Run(const std::string& arguments) const { return test::RunProgram("wyndale-journal", arguments); }
 
     // A journal of this terminal build with a few counts, saved as Journal.dat.
     void SaveTerminalJournal() {
@@ -64,7 +46,7 @@ protected:
 
 TEST_F(JournalToolTest, PrintsPeriodVersionAndAlignedCounters) {
     SaveTerminalJournal();
-    const ToolRun run = Run(Quoted(folder.File("Journal.dat")));
+    const test::ProgramRun run = Run(test::ShellQuoted(folder.File("Journal.dat")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
@@ -101,7 +83,7 @@ TEST_F(JournalToolTest, CutShortFilePrintsWhatIsWholeAndFails) {
     std::vector<uint8_t> bytes = test::ReadBytes(folder.File("Journal.dat"));
     bytes.resize(bytes.size() - 2);
     test::WriteBytes(folder.File("Cut.dat"), bytes);
-    const ToolRun run = Run(Quoted(folder.File("Cut.dat")));
+    const test::ProgramRun run = Run(test::ShellQuoted(folder.File("Cut.dat")));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("Total Cash Won"), std::string::npos);
     EXPECT_NE(run.err.find("cut short"), std::string::npos);
@@ -121,16 +103,16 @@ TEST_F(JournalToolTest, FailuresGiveTheirExitCodeAndAMessage) {
     test::WriteText(folder.File("Text.dat"), "[fullscreen]=[yes]\n");
 
     const FailureCase cases[] = {
-        {"missing file", Quoted(folder.File("Missing.dat")), 1, "cannot read"},
-        {"foreign check text", Quoted(folder.File("Foreign.dat")), 1, "not a journal"},
-        {"not a journal at all", Quoted(folder.File("Text.dat")), 1, "not a journal"},
+        {"missing file", test::ShellQuoted(folder.File("Missing.dat")), 1, "cannot read"},
+        {"foreign check text", test::ShellQuoted(folder.File("Foreign.dat")), 1, "not a journal"},
+        {"not a journal at all", test::ShellQuoted(folder.File("Text.dat")), 1, "not a journal"},
         {"no path", "", 2, "usage"},
         {"two paths", "a b", 2, "usage"},
         {"unknown option", "--verbose x", 2, "--verbose"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.title);
-        const ToolRun run = Run(c.arguments);
+        const test::ProgramRun run = Run(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -138,7 +120,7 @@ TEST_F(JournalToolTest, FailuresGiveTheirExitCodeAndAMessage) {
 }
 
 TEST_F(JournalToolTest, HelpPrintsUsage) {
-    const ToolRun run = Run("--help");
+    const test::ProgramRun run = Run("--help");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.starts_with("usage: wyndale-journal")) << run.out;
 }
