@@ -202,7 +202,6 @@ bool Environment::EndFrame() {
     thread_.SetPhysicsStepDone(!thread_.PhysicsEnabled());
     pacer_.HoldFrameRate();
     HandOverPhysics();
-    pacer_.StartFramePeriod();
     return drawn;
 }
 

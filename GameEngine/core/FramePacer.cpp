@@ -14,13 +14,10 @@ void FramePacer::HoldFrameRate() {
         std::this_thread::yield();
         now = clock_.PerformanceCount();
     }
+    lastFrameStart_ = now;
     if (now >= nextStatistics_) FoldStatistics(now);
     ++framesThisSecond_;
-}
-
-void FramePacer::StartFramePeriod() {
-    if (cap_ <= 0 || frequency_ == 0) return;
-    nextFrame_ = clock_.PerformanceCount() + frequency_ / static_cast<uint64_t>(cap_);
+    nextFrame_ = now + frequency_ / static_cast<uint64_t>(cap_);
 }
 
 void FramePacer::FoldStatistics(uint64_t now) {

@@ -25,12 +25,10 @@ public:
 
     void SetCap(int32_t framesPerSecond) { cap_ = framesPerSecond; }
     int32_t Cap() const { return cap_; }
-    // Waits until the next frame is due and folds the statistics once per second. Nothing when
-    // the cap is 0.
+    // Waits until the next frame is due, folds the statistics once per second, and makes the next
+    // frame due one frame period from now. Nothing when the cap is 0.
     void HoldFrameRate();
-    // Makes the next frame due one frame period from now; end frame calls it last, so that two end
-    // frames never return closer than the period.
-    void StartFramePeriod();
+    uint64_t LastFrameStart() const { return lastFrameStart_; }  // counter value the last wait ended at
     const FrameStatistics& Statistics() const { return statistics_; }
     // Called each time the statistics are folded, to refresh the statistics text.
     void SetStatisticsListener(std::function<void(const FrameStatistics&)> listener) { listener_ = std::move(listener); }
@@ -43,6 +41,7 @@ private:
     uint64_t frequency_;            // counts per second
     int32_t cap_ = kDefaultCap;     // frames per second; 0: no pacing
     uint64_t nextFrame_ = 0;        // earliest start of the next frame
+    uint64_t lastFrameStart_ = 0;   // counter value at the end of the last wait
     uint64_t nextStatistics_ = 0;   // when the statistics are folded next
     int32_t framesThisSecond_ = 0;  // frames since the last fold
     FrameStatistics statistics_;    // the folded statistics

@@ -29,11 +29,9 @@ TEST(FramePacerTest, CapHoldsFramesAFramePeriodApart) {
         FramePacer pacer(clock);
         pacer.SetCap(cap);
         pacer.HoldFrameRate();
-        pacer.StartFramePeriod();
-        const uint64_t first = clock.count;
+        const uint64_t first = pacer.LastFrameStart();
         pacer.HoldFrameRate();
-        EXPECT_GE(clock.count - first, 1000 * kMillisecond / static_cast<uint64_t>(cap)) << cap;
-        EXPECT_LE(clock.count - first, 1000 * kMillisecond / static_cast<uint64_t>(cap) + kMillisecond) << cap;
+        EXPECT_EQ(pacer.LastFrameStart() - first, 1000 * kMillisecond / static_cast<uint64_t>(cap)) << cap;
     }
 }
 
@@ -42,10 +40,7 @@ TEST(FramePacerTest, DefaultCapIs25AndCapZeroNeverWaits) {
     FramePacer pacer(clock);
     EXPECT_EQ(pacer.Cap(), FramePacer::kDefaultCap);
     pacer.SetCap(0);
-    for (int frame = 0; frame < 10; ++frame) {
-        pacer.HoldFrameRate();
-        pacer.StartFramePeriod();
-    }
+    for (int frame = 0; frame < 10; ++frame) pacer.HoldFrameRate();
     EXPECT_EQ(clock.readings, 0);
 }
 
@@ -55,10 +50,7 @@ TEST(FramePacerTest, StatisticsFoldOncePerSecond) {
     pacer.SetCap(20);
     int folds = 0;
     pacer.SetStatisticsListener([&](const FrameStatistics&) { ++folds; });
-    for (int frame = 0; frame < 41; ++frame) {
-        pacer.HoldFrameRate();
-        pacer.StartFramePeriod();
-    }
+    for (int frame = 0; frame < 41; ++frame) pacer.HoldFrameRate();
     EXPECT_EQ(folds, 2);
     EXPECT_EQ(pacer.Statistics().current, 20);
     EXPECT_EQ(pacer.Statistics().best, 20);
@@ -71,10 +63,8 @@ TEST(FramePacerTest, AClockWithoutCounterNeverWaits) {
     clock.frequency = 0;
     FramePacer pacer(clock);
     pacer.SetCap(20);
-    for (int frame = 0; frame < 2; ++frame) {  // would spin for ever on a frozen counter
-        pacer.HoldFrameRate();
-        pacer.StartFramePeriod();
-    }
+    pacer.HoldFrameRate();
+    pacer.HoldFrameRate();  // would spin for ever on a frozen counter
     EXPECT_EQ(pacer.Statistics().seconds, 0);
 }
 
