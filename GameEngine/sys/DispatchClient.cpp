@@ -2,6 +2,7 @@
 
 #include "sys/FileIo.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,9 +19,21 @@ constexpr std::string_view kResultWord = "RESULT ";
 
 using SteadyClock = std::chrono::steady_clock;
 
+// True when the path is of the wanted kind (not a link), belongs to this user or to root, and
+// nobody else may write it: only then may a registration found there name the money service.
+bool OwnedAndGuarded(const std::string& path, mode_t kind) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || (status.st_mode & S_IFMT) != kind) return false;
+    const bool owner = status.st_uid == ::getuid() || status.st_uid == 0;
+    return owner && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // The socket path registered under the program identifier, or nothing.
 std::optional<std::string> RegisteredSocketPath(const std::string& programId) {
-    const auto bytes = ReadFileBytes(DispatchClient::RegistryFolder() + "/" + programId, kMaxRegistrationBytes);
+    const std::string folder = DispatchClient::RegistryFolder();
+    const std::string file = folder + "/" + programId;
+    if (!OwnedAndGuarded(folder, S_IFDIR) || !OwnedAndGuarded(file, S_IFREG)) return std::nullopt;
+    const auto bytes = ReadFileBytes(file, kMaxRegistrationBytes);
     if (!bytes) return std::nullopt;
     std::string path(bytes->begin(), bytes->end());
     path = path.substr(0, path.find_first_of("\r\n"));
@@ -58,6 +71,10 @@ DispatchClient::Connection DispatchClient::Connect(const std::string& programId,
     const auto path = RegisteredSocketPath(programId);
     if (!path) return Connection::NoClass;
     if (!socket_.ConnectLocal(*path)) return Connection::NoActiveObject;
+    if (!socket_.PeerIsTrusted()) {
+        socket_.Close();
+        return Connection::NoActiveObject;
+    }
     const auto reply = Exchange("DISPATCH " + programId + "\n", waitMs);
     if (!reply || *reply != kDispatchAcknowledged) {
         socket_.Close();

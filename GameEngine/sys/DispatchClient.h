@@ -2,7 +2,9 @@
 // object that another program keeps running. The service registers itself by writing a file named
 // after its program identifier into the registration folder; the file's first line is the path of
 // the local socket it listens on. The folder is $TAVN_DISPATCH_REGISTRY, else
-// $XDG_RUNTIME_DIR/tavn-dispatch, else /tmp/tavn-dispatch-<user id>.
+// $XDG_RUNTIME_DIR/tavn-dispatch, else /tmp/tavn-dispatch-<user id>. The service holds the money,
+// so it is trusted only when the folder and the file belong to this user (or root) and nobody
+// else may write them, and when the process answering at the socket runs as this user or root.
 //
 // The exchange is one line each way:
 //   "DISPATCH <program id>\n"                     -> "DISPATCH OK\n"     (the dispatch interface)

@@ -83,6 +83,13 @@ bool StreamSocket::ConnectLocal(const std::string& path) {
     return true;
 }
 
+bool StreamSocket::PeerIsTrusted() const {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (fd_ < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    return peer.uid == ::getuid() || peer.uid == 0;
+}
+
 bool StreamSocket::Send(std::string_view bytes, int timeoutMs) {
     if (fd_ < 0) return false;
     const auto deadline = DeadlineAfter(timeoutMs);

@@ -24,6 +24,8 @@ public:
     bool OpenTcp();                              // a new IPv4 TCP stream socket, not yet connected
     bool ConnectLoopback(uint16_t port);         // connects the TCP socket to 127.0.0.1
     bool ConnectLocal(const std::string& path);  // a new local stream socket connected to the path
+    // True when the process at the other end of a local socket runs as this user or as root.
+    bool PeerIsTrusted() const;
 
     // Sends every byte, waiting at most timeoutMs whenever the socket cannot take more. False on
     // any error, the peer gone included.

@@ -167,5 +167,23 @@ TEST_F(ShellProtocolTest, EachWayOfNotFindingTheShellHasItsMessage) {
     EXPECT_FALSE(QuitRequested());
 }
 
+TEST_F(ShellProtocolTest, ARegistrationOthersMayWriteIsNotTrusted) {
+    namespace fs = std::filesystem;
+    Shell(500, 0);
+    CPlatformCommunicationProtocols& platform = Link();
+    const std::string file = registry + "/ClientShell.ClientShellInterface3";
+    const struct {
+        std::string path;
+        fs::perms opened;
+    } cases[] = {{registry, fs::perms::others_write}, {file, fs::perms::group_write}};
+    for (const auto& c : cases) {
+        fs::permissions(c.path, c.opened, fs::perm_options::add);
+        EXPECT_FALSE(platform.Attach(PlatformShell)) << c.path;
+        EXPECT_TRUE(Reported("Failed to create interface")) << c.path;
+        fs::permissions(c.path, c.opened, fs::perm_options::remove);
+    }
+    EXPECT_TRUE(platform.Attach(PlatformShell)) << ErrorText();
+}
+
 }  // namespace
 }  // namespace tavn
