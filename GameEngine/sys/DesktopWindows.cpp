@@ -58,8 +58,9 @@ std::string DesktopWindows::UniqueTitle() {
     return "Tavn window " + std::to_string(getpid()) + "-" + std::to_string(serial++);
 }
 
-DesktopWindows::DesktopWindows() {
-    if (DisplayAvailable()) display_ = XOpenDisplay(nullptr);
+bool DesktopWindows::Connect() {
+    if (display_ == nullptr && DisplayAvailable()) display_ = XOpenDisplay(nullptr);
+    return display_ != nullptr;
 }
 
 DesktopWindows::~DesktopWindows() {
@@ -67,12 +68,13 @@ DesktopWindows::~DesktopWindows() {
 }
 
 std::optional<DesktopWindows::WindowId> DesktopWindows::FindByTitle(const std::string& title, int patienceMs) {
-    if (display_ == nullptr) return std::nullopt;
-    Display* display = AsDisplay(display_);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
     for (;;) {
-        XSync(display, False);
-        if (const auto found = Search(display, DefaultRootWindow(display), title, kSearchDepth)) return found;
+        if (Connect()) {
+            Display* display = AsDisplay(display_);
+            XSync(display, False);
+            if (const auto found = Search(display, DefaultRootWindow(display), title, kSearchDepth)) return found;
+        }
         if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
         std::this_thread::sleep_for(kSearchPause);
     }
@@ -94,14 +96,14 @@ DesktopWindows::WindowId DesktopWindows::TopLevel(WindowId window) {
 }
 
 std::optional<WindowPoint> DesktopWindows::Position(WindowId window) {
-    if (display_ == nullptr) return std::nullopt;
+    if (!Connect()) return std::nullopt;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(AsDisplay(display_), TopLevel(window), &attributes) == 0) return std::nullopt;
     return WindowPoint{attributes.x, attributes.y};
 }
 
 bool DesktopWindows::Move(WindowId window, WindowPoint where) {
-    if (display_ == nullptr) return false;
+    if (!Connect()) return false;
     Display* display = AsDisplay(display_);
     XMoveWindow(display, window, where.left, where.top);
     XSync(display, False);
@@ -109,7 +111,7 @@ bool DesktopWindows::Move(WindowId window, WindowPoint where) {
 }
 
 DesktopSize DesktopWindows::WorkArea() {
-    if (display_ == nullptr) return {};
+    if (!Connect()) return {};
     Display* display = AsDisplay(display_);
     const int screen = DefaultScreen(display);
     return DesktopSize{DisplayWidth(display, screen), DisplayHeight(display, screen)};

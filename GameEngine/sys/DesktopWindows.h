@@ -30,14 +30,14 @@ class DesktopWindows {
 public:
     using WindowId = unsigned long;  // a window of the display
 
-    DesktopWindows();   // connects to the display, when there is one
-    ~DesktopWindows();  // disconnects
+    DesktopWindows() = default;  // connects on first use
+    ~DesktopWindows();           // disconnects
     DesktopWindows(const DesktopWindows&) = delete;
     DesktopWindows& operator=(const DesktopWindows&) = delete;
 
     static std::string UniqueTitle();  // a title no other window of any process carries
 
-    bool Connected() const { return display_ != nullptr; }
+    bool Connect();  // true once connected to the display named in the environment
     // A top-level window with that title; another program's title may reach the display a little
     // later than its request was sent, so the search goes on for up to patienceMs.
     std::optional<WindowId> FindByTitle(const std::string& title, int patienceMs = 0);
@@ -48,7 +48,7 @@ public:
 private:
     WindowId TopLevel(WindowId window);  // the ancestor that is a child of the desktop
 
-    void* display_ = nullptr;  // the display connection
+    void* display_ = nullptr;  // the display connection, once made
 };
 
 }  // namespace tavn::sys
