@@ -1,6 +1,6 @@
-// Environment creation's first half: the game's creation record merged with the terminal's
-// configuration (the built-in entries "1" to "4" and the User.ini keys "fullscreen" and "bpp")
-// into the engine's own copy and the working device size. Pure: it opens nothing.
+// Environment creation's rules that need no device: the game's creation record merged with the
+// terminal's configuration (the built-in entries "1" to "4" and the User.ini keys "fullscreen" and
+// "bpp") into the engine's own copy and the working device size, and the cursor rule.
 #pragma once
 
 #include "core/EngineCreationParameters.h"
@@ -37,13 +37,6 @@ bool FullscreenWordSaysYes(std::string_view value);
 // included), else 32 for a leading part of "32", else nothing.
 std::optional<int32_t> ColourBitsOfWord(std::string_view value);
 
-// The record merged with the settings, step by step as environment creation does it.
-MergedCreation MergeCreationParameters(const EngineCreationParameters& record, SettingsStore& settings);
-
-}  // namespace tavn
-
-namespace tavn {
-
 enum class CursorChoice { Show, Hide, Leave };
 
 // The cursor rule of environment creation: full screen hides the cursor when a platform protocol
@@ -51,5 +44,8 @@ enum class CursorChoice { Show, Hide, Leave };
 // first byte is 1, or that is a leading part of "0", "no", "zero", "nil" or "off" (not empty),
 // makes a window count as full screen.
 CursorChoice ChooseCursor(bool fullscreen, int protocol, const std::optional<std::string>& showCursor);
+
+// The record merged with the settings, step by step as environment creation does it.
+MergedCreation MergeCreationParameters(const EngineCreationParameters& record, SettingsStore& settings);
 
 }  // namespace tavn
