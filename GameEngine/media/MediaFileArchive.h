@@ -6,7 +6,7 @@
 #pragma once
 
 #include "media/ArchiveSelection.h"
-#include "media/IrrlichtFileSystem.h"
+#include "core/IrrlichtApi.h"
 
 namespace tavn {
 

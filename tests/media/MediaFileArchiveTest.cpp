@@ -2,7 +2,7 @@
 // and meshes load from archive members by name, loose files win, and unknown names stay unknown.
 #include "MediaArchives.h"
 
-#include "media/IrrlichtFileSystem.h"
+#include "core/IrrlichtApi.h"
 #include "media/MediaFileArchive.h"
 #include "support/TestFolder.h"
 
