@@ -2,7 +2,6 @@
 
 #include "core/SystemServices.h"
 
-#include <cstdio>
 
 namespace tavn {
 namespace {
@@ -23,13 +22,6 @@ constexpr ExchangeMessages kAddBankMessages{
     "Socket failed to send ADDBANK", "Failed to recieve response from command \"%s\"", "Invalid ADDBANK response"};
 constexpr ExchangeMessages kUseCreditMessages{
     "Socket failed USEC send", "Failed to recieve response from command \"%s\"", "Socket failed to send USEC"};
-
-template <typename Value>
-std::string Request(const char* format, Value value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -76,12 +68,12 @@ void ItboxProtocol::RefreshBank() {
 
 void ItboxProtocol::AddBank(int32_t amount, const BankExtras&) {
     const auto record =
-        Ask(Request("BVAL|%ld|0|0|0|\r\n", static_cast<long>(amount)), kAddBankMessages, "Invalid ADDBANK size");
+        Ask(FormatWithValue("BVAL|%ld|0|0|0|\r\n", static_cast<long>(amount)), kAddBankMessages, "Invalid ADDBANK size");
     if (record) TakeBankReply(*record);
 }
 
 bool ItboxProtocol::UseCredit(int32_t stake) {
-    const auto record = Ask(Request("USEC|0|0|%d|0|\r\n", stake), kUseCreditMessages, "Invalid USEC response");
+    const auto record = Ask(FormatWithValue("USEC|0|0|%d|0|\r\n", stake), kUseCreditMessages, "Invalid USEC response");
     if (!record || !record->word.starts_with("TELC")) return false;
     state_.bank = static_cast<int32_t>(record->Number(1));
     return true;

@@ -35,13 +35,6 @@ constexpr ExchangeMessages kUseCredit{"Socket failed to send CUSE", kTimedOut, "
 constexpr const char* kCreditDecodeFailed = "Failed decode for credit";
 constexpr const char* kBankDecodeFailed = "Failed decode for bank";
 
-template <typename Value>
-std::string Formatted(const char* format, Value value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // The item read as a decimal integer, or nothing when the reply has fewer items.
 std::optional<int32_t> Item(const std::vector<std::string>& items, size_t index) {
     if (index >= items.size()) return std::nullopt;
@@ -131,14 +124,14 @@ void OpenProtocol::AddCredit(int32_t amount) {
         state_.credit = AccountInRange(int64_t{state_.credit} + amount);
         return;
     }
-    if (const auto credit = AskBasic(Formatted("CADD,%ld\r\n", static_cast<long>(amount)), kAddCredit, kCreditPrefix)) {
+    if (const auto credit = AskBasic(FormatWithValue("CADD,%ld\r\n", static_cast<long>(amount)), kAddCredit, kCreditPrefix)) {
         state_.credit = *credit;
     }
 }
 
 void OpenProtocol::AddBank(int32_t amount, const BankExtras& extras) {
     if (!state_.extendedMode) {
-        const auto bank = AskBasic(Formatted("BADD,%ld\r\n", static_cast<long>(amount)), kAddBank, kBankPrefix);
+        const auto bank = AskBasic(FormatWithValue("BADD,%ld\r\n", static_cast<long>(amount)), kAddBank, kBankPrefix);
         if (bank) state_.bank = *bank;
         return;
     }
@@ -151,12 +144,12 @@ void OpenProtocol::AddBank(int32_t amount, const BankExtras& extras) {
 
 bool OpenProtocol::UseCredit(int32_t stake) {
     if (!state_.extendedMode) {
-        const auto credit = AskBasic(Formatted("CUSE,%ld\r\n", static_cast<long>(stake)), kUseCredit, kCreditPrefix);
+        const auto credit = AskBasic(FormatWithValue("CUSE,%ld\r\n", static_cast<long>(stake)), kUseCredit, kCreditPrefix);
         if (credit) state_.credit = *credit;
         return credit.has_value();
     }
     const auto items =
-        AskExtended(Formatted("XUSE,%d\r\n", static_cast<int>(stake)), kUseCredit, "XUSE", kCreditDecodeFailed);
+        AskExtended(FormatWithValue("XUSE,%d\r\n", static_cast<int>(stake)), kUseCredit, "XUSE", kCreditDecodeFailed);
     if (!items) return false;
     if (const auto credit = Item(*items, kCreditItem)) state_.credit = *credit;
     if (const auto bank = Item(*items, kBankItem)) state_.bank = *bank;

@@ -3,21 +3,12 @@
 #include "core/SystemServices.h"
 #include "platform/PlatformLinkState.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace tavn {
 namespace {
 
 constexpr long kNoReceive = -1;  // the receive result when nothing could be received
-
-// The message with the value formatted in; the Parts' texts carry at most one conversion.
-template <typename Value>
-std::string Formatted(const char* format, Value value) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -58,13 +49,13 @@ bool SocketExchange::Ask(SystemServices& services, std::string request, int wait
             return false;
         case Outcome::TimedOut:
             if (messages.timedOut != nullptr) {
-                ReportLinkError(services, Formatted(messages.timedOut, request_.c_str()));
+                ReportLinkError(services, FormatWithValue(messages.timedOut, request_.c_str()));
                 return false;
             }
             break;
         case Outcome::NoBytes: break;
     }
-    ReportLinkError(services, Formatted(messages.noBytes, static_cast<int>(replyLength_)));
+    ReportLinkError(services, FormatWithValue(messages.noBytes, static_cast<int>(replyLength_)));
     return false;
 }
 

@@ -9,11 +9,21 @@
 #include "sys/StreamSocket.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tavn {
+
+// The text of a printf format with one value: every request and message of the link carries at
+// most one.
+template <typename Value>
+std::string FormatWithValue(const char* format, Value value) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 class SystemServices;
 

@@ -26,12 +26,6 @@ constexpr ExchangeMessages kGetBankMessages{"Socket failed GET_BANK send", nullp
 constexpr ExchangeMessages kAddBankMessages{"Socket failed to send ADD_BANK", nullptr, "Invalid ADD_BANK size"};
 constexpr ExchangeMessages kUseCreditMessages{"Socket failed USE_CREDIT send", nullptr, "Invalid USE_CREDIT size"};
 
-std::string Formatted(const char* format, long value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 }  // namespace
 
 // Connects, then asks the platform to show the cursor; the attach holds whatever the answer, or
@@ -86,13 +80,13 @@ void WordsProtocol::RefreshBank() {
 }
 
 void WordsProtocol::AddBank(int32_t amount, const BankExtras&) {
-    if (Ask(Formatted("ADD_BANK %ld\r\n", amount), kAddBankMessages) && !ReplyBegins(kAgreed)) {
+    if (Ask(FormatWithValue("ADD_BANK %ld\r\n", static_cast<long>(amount)), kAddBankMessages) && !ReplyBegins(kAgreed)) {
         ReportLinkError(state_.services, "Failed to add to bank");
     }
 }
 
 bool WordsProtocol::UseCredit(int32_t stake) {
-    if (!Ask(Formatted("USE_CREDIT %ld\r\n", stake), kUseCreditMessages)) return false;
+    if (!Ask(FormatWithValue("USE_CREDIT %ld\r\n", static_cast<long>(stake)), kUseCreditMessages)) return false;
     if (ReplyBegins(kAgreed)) return true;
     ReportLinkError(state_.services, "Failed wanted OK response");
     return false;
