@@ -10,6 +10,9 @@ PACKAGES=(
   clang libclang-rt-14-dev openssl
   libode-dev libgl-dev libgl1-mesa-dri
   xvfb xauth xdotool imagemagick
+  libcairo2-dev libfreetype-dev
+  libopenal-dev libmpg123-dev libmpeg2-4-dev libavformat-dev libavcodec-dev libswscale-dev
+  sox ffmpeg
 )
 
 SUDO=""
