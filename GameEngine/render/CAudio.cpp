@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <pthread.h>
 
 namespace tavn {
 
@@ -106,6 +108,15 @@ void CAudio::StartServiceThread() {
 void CAudio::StopServiceThread() {
     running_ = false;
     if (thread_.joinable()) thread_.join();
+}
+
+double CAudio::ServiceCpuSeconds() {
+    if (!thread_.joinable()) return 0.0;
+    clockid_t clock = 0;
+    timespec used{};
+    if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return 0.0;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 void CAudio::ServiceLoop() {

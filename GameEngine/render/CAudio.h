@@ -45,6 +45,7 @@ public:
     SystemServices& Services() { return services_; }
     const ArchiveSelection& Selection() const { return selection_; }
     uint64_t ServicePasses() const { return passes_.load(); }  // passes of the service thread
+    double ServiceCpuSeconds();                                // CPU time of the running service thread
 
     void AddSound(CSound* sound);     // a loaded sound joins the list
     void RemoveSound(CSound* sound);  // a released sound leaves it
