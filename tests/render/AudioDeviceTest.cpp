@@ -6,6 +6,7 @@
 #include "render/CSound.h"
 #include "sys/rar/RarWriter.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 namespace tavn {
@@ -49,6 +50,20 @@ TEST_F(AudioDeviceTest, ASecondSoundLayerIsRefused) {
     ASSERT_TRUE(audio.Create(1));
     EXPECT_FALSE(audio.Create(2));
     EXPECT_EQ(audio.DriverName(), "DirectSound3D");
+}
+
+TEST_F(AudioDeviceTest, TheListenerFollowsTheCameraInOpenAlsAxes) {
+    struct Case { int code; irr::core::vector3df camera; float x, y, z; };
+    for (const Case& c : {Case{1, {1.5f, 2.0f, 3.0f}, 1.5f, 2.0f, -3.0f}, Case{2, {1.5f, 2.0f, 3.0f}, 0.0f, 0.0f, 0.0f}}) {
+        ASSERT_TRUE(audio.Create(c.code));
+        audio.MoveListener(c.camera);
+        float x = 9, y = 9, z = 9;
+        alGetListener3f(AL_POSITION, &x, &y, &z);
+        EXPECT_FLOAT_EQ(x, c.x) << c.code;
+        EXPECT_FLOAT_EQ(y, c.y) << c.code;
+        EXPECT_FLOAT_EQ(z, c.z) << c.code;  // the engine's z runs the other way
+        audio.TeardownAudioDevice();
+    }
 }
 
 TEST_F(AudioDeviceTest, ServiceThreadRunsWhileTheDeviceExists) {
