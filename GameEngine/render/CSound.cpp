@@ -69,7 +69,7 @@ bool CSound::Load(const std::string& requested, const std::string& password) {
     const bool want3D = TakeSound3DMarker(name);
     name_ = name;
     const Kind kind = KindOfName(name);
-    if (kind == Kind::None || !audio_.Exists()) return false;
+    if (kind == Kind::None) return false;
     SoundSource source = FindSoundSource(name, audio_.Selection(), password, kind == Kind::Wav);
     if (!source.found) return false;
     bool loaded = false;

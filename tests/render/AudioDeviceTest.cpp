@@ -137,6 +137,17 @@ TEST_F(AudioDeviceTest, UnplayableFormatsFailToLoad) {
     EXPECT_FALSE(sound.Load("odd.wav", ""));
 }
 
+TEST_F(AudioDeviceTest, WithoutADeviceAWavLoadIsReported) {
+    test::WriteBytes(folder.File("tone.wav"), test::MakeToneWave(22050, 1, 0.05));
+    ASSERT_TRUE(test::MakeToneMp3(folder.File("tone.mp3"), 0.1));
+    CSound sound(audio);
+    EXPECT_FALSE(sound.Load("tone.wav", ""));
+    EXPECT_NE(services.LastReport().find("CAudio"), std::string::npos);
+    EXPECT_NE(services.LastReport().find("Invalid requested driver"), std::string::npos);
+    EXPECT_FALSE(sound.Load("tone.mp3", ""));
+    EXPECT_FALSE(sound.Play());
+}
+
 TEST_F(AudioDeviceTest, SoundsOutliveTheDeviceHarmlessly) {
     test::WriteBytes(folder.File("tone.wav"), test::MakeToneWave(22050, 1, 0.05));
     ASSERT_TRUE(audio.Create(1));
