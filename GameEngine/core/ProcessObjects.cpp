@@ -20,9 +20,14 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       environment(*config.clock, services, settings, gameSettings, input, [this] { return platform.GetProtocol(); }),
       input(*config.clock, [this] { return platform.GetProtocol(); }),
       services(*config.clock),
+      audio(services, archive),
       settings(services, config.builtInBlock, config.blockFormat),
       platform(services, settings, &gameSettings),
       gameSettings(services, config.gameSettings),
-      journal(services, config.journalCheckText) {}
+      journal(services, config.journalCheckText) {
+    environment.SetAudioDevices(&audio);
+}
+
+ProcessObjects::~ProcessObjects() { environment.SetAudioDevices(nullptr); }
 
 }  // namespace tavn

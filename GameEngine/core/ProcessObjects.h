@@ -14,6 +14,7 @@
 #include "persist/Journal.h"
 #include "persist/SettingsStore.h"
 #include "platform/CPlatformCommunicationProtocols.h"
+#include "render/CAudio.h"
 #include "sys/Clock.h"
 
 #include <cstdint>
@@ -36,16 +37,20 @@ struct ProcessConfig {
 };
 
 struct ProcessObjects {
-    explicit ProcessObjects(ProcessConfig config);
+    explicit ProcessObjects(ProcessConfig config);  // builds them all and connects the audio device
+    ~ProcessObjects();                              // disconnects it before anything is destroyed
+    ProcessObjects(const ProcessObjects&) = delete;
+    ProcessObjects& operator=(const ProcessObjects&) = delete;
 
     ProcessConfig config;                              // what this build fixes
     ArchiveSelection archive;                          // the media archive and its password
-    // In construction order. The media library, the environment, the input receiver, the audio
-    // device, the text renderer and the light workers take their places in this order as they join.
+    // In construction order. The media library, the text renderer and the light workers take their
+    // places in this order as they join.
     HighScoreTable highScores;                         // the high-score table
     Environment environment;                           // window, video device, frame calls, environment thread
     InputReceiver input;                               // the pointer and key state the screens read
     SystemServices services;                           // the engine's toolbox
+    CAudio audio;                                      // the audio device
     SettingsStore settings;                            // User.ini and the built-in entries
     CPlatformCommunicationProtocols platform;          // the link to the host platform
     GameSettingsFile gameSettings;                     // the money rules and payout balances
