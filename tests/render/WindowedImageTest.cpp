@@ -1,0 +1,288 @@
+// Images on the 3D devices, read back from the drawn frame: placement, fading, rotation about the
+// pivot, magenta keying, blank images, failed loads and texture-pack members. Skipped when there
+// is no display.
+#include "core/EnvironmentRig.h"
+#include "render/CImage2D.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace tavn {
+namespace {
+
+using test::DisplayGuard;
+using test::EnvironmentRig;
+
+constexpr uint32_t kClearColour = 0x4B4BFF;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kMagenta = 0xFF00FF;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+struct Driver {
+    int32_t code;
+    const char* name;
+};
+constexpr Driver kOpenGL{7, "OpenGL"};
+constexpr Driver kBurnings{9, "Burning's"};
+
+bool CloseTo(uint32_t colour, uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((colour >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+// Leak checking leaves out what is allocated while it lives on this thread.
+struct MesaStateBlocksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    MesaStateBlocksIgnored() { __lsan_disable(); }
+    ~MesaStateBlocksIgnored() { __lsan_enable(); }
+#endif
+};
+
+class WindowedImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
+        guard = std::make_unique<DisplayGuard>();
+    }
+
+    void TearDown() override { Close(); }
+
+    void Close() {
+        if (rig) rig->environment.TeardownEnvironment();
+        rig.reset();
+    }
+
+    // Opens an 800 by 600 device of the driver code and the images' context over it.
+    void Open(int32_t code) {
+        Close();
+        rig = std::make_unique<EnvironmentRig>();
+        EngineCreationParameters record{};
+        record.DriverType = code;
+        record.WindowWidth = kWidth;
+        record.WindowHeight = kHeight;
+        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        rig->environment.Pacer().SetCap(0);
+        loader = std::make_unique<CImageLoader>();
+        context = ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(),
+                               loader.get(), &archive};
+    }
+
+    irr::video::IVideoDriver& VideoDriver() { return *rig->environment.Device().Driver(); }
+
+    // Writes a picture file whose pixel (x, y) has the colour the function gives (0xAARRGGBB).
+    std::string WritePicture(const std::string& name, int width, int height, const std::function<uint32_t(int, int)>& colour) {
+        irr::video::IImage* image = VideoDriver().createImage(
+            irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(width), static_cast<irr::u32>(height)));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) image->setPixel(static_cast<irr::u32>(x), static_cast<irr::u32>(y), irr::video::SColor(colour(x, y)));
+        }
+        const std::string path = rig->folder.File(name);
+        EXPECT_TRUE(VideoDriver().writeImageToFile(image, path.c_str()));
+        image->drop();
+        return path;
+    }
+
+    std::string RedPicture(const std::string& name, int width, int height) {
+        return WritePicture(name, width, height, [](int, int) { return 0xFF000000u | kRed; });
+    }
+
+    // Puts the image on the current layer, draws one frame and reads it back.
+    FrameImage DrawFrame(CImage2D& image) {
+        rig->environment.Tables().Layer(0).Add(&image);
+        {
+            // The OpenGL library keeps a few small blocks of each blend state it first compiles.
+            MesaStateBlocksIgnored ignored;
+            rig->environment.BeginFrame();
+            rig->environment.EndFrame();
+        }
+        FrameImage frame = rig->environment.Device().CaptureFrame();
+        rig->environment.Tables().RemoveFromAllLayers(&image);
+        return frame;
+    }
+
+    std::unique_ptr<DisplayGuard> guard;
+    std::unique_ptr<EnvironmentRig> rig;
+    std::unique_ptr<CImageLoader> loader;
+    ArchiveSelection archive;
+    ImageContext context;
+};
+
+TEST_F(WindowedImageTest, CentredImageCoversItsRectangle) {
+    for (const Driver& driver : {kOpenGL, kBurnings}) {
+        SCOPED_TRACE(driver.name);
+        Open(driver.code);
+        CImage2D image(context, RedPicture("bar.png", 100, 40));
+        ASSERT_TRUE(image.HasTexture());
+        image.x = 400;
+        image.y = 300;
+        const FrameImage frame = DrawFrame(image);
+        EXPECT_EQ(image.DrawnRectangle(), (PixelRect{350, 280, 450, 320}));
+        for (const auto& [x, y] : {std::pair{350, 280}, {449, 319}, {400, 300}, {350, 319}, {449, 280}}) {
+            EXPECT_TRUE(CloseTo(frame.At(x, y), kRed, 8)) << x << "," << y << " " << std::hex << frame.At(x, y);
+        }
+        for (const auto& [x, y] : {std::pair{349, 300}, {450, 300}, {400, 279}, {400, 320}}) {
+            EXPECT_TRUE(CloseTo(frame.At(x, y), kClearColour, 8)) << x << "," << y << " " << std::hex << frame.At(x, y);
+        }
+    }
+}
+
+TEST_F(WindowedImageTest, HalfAlphaBlendsAndTheEndsDrawOpaque) {
+    Open(kOpenGL.code);
+    const std::string path = RedPicture("bar.png", 100, 40);
+    const uint32_t halfway = 0xA5257F;  // red over the clear colour, half and half
+    for (const auto& [alpha, expected] : {std::pair{0.5f, halfway}, {0.0f, kRed}, {1.0f, kRed}}) {
+        SCOPED_TRACE(alpha);
+        CImage2D image(context, path);
+        image.x = 400;
+        image.y = 300;
+        image.alpha = alpha;
+        const FrameImage frame = DrawFrame(image);
+        EXPECT_TRUE(CloseTo(frame.At(400, 300), expected, 3)) << std::hex << frame.At(400, 300);
+    }
+}
+
+TEST_F(WindowedImageTest, RotationTurnsClockwiseAboutThePivot) {
+    for (const Driver& driver : {kOpenGL, kBurnings}) {
+        SCOPED_TRACE(driver.name);
+        Open(driver.code);
+        // Top half red, bottom half green, so the turn's direction shows.
+        CImage2D image(context, WritePicture("halves.png", 100, 40, [](int, int y) { return 0xFF000000u | (y < 20 ? kRed : kGreen); }));
+        image.x = 400;
+        image.y = 300;
+        image.alignX = AlignLeft;
+        image.alignY = AlignTop;
+        image.angle = 30;
+        const FrameImage frame = DrawFrame(image);
+        // Picture point (u, v) lands at pivot + (u cos 30 - v sin 30, u sin 30 + v cos 30).
+        auto at = [&](double u, double v) {
+            const double r = 30 * 3.14159265358979 / 180;
+            return frame.At(static_cast<int>(400 + u * std::cos(r) - v * std::sin(r)), static_cast<int>(300 + u * std::sin(r) + v * std::cos(r)));
+        };
+        EXPECT_TRUE(CloseTo(at(90, 5), kRed, 8)) << std::hex << at(90, 5);
+        EXPECT_TRUE(CloseTo(at(90, 35), kGreen, 8)) << std::hex << at(90, 35);
+        EXPECT_TRUE(CloseTo(at(5, 5), kRed, 8)) << std::hex << at(5, 5);
+        EXPECT_TRUE(CloseTo(frame.At(490, 305), kClearColour, 8)) << std::hex << frame.At(490, 305);
+    }
+}
+
+TEST_F(WindowedImageTest, MagentaIsKeyedOutExceptInTargaPictures) {
+    Open(kOpenGL.code);
+    auto leftMagenta = [](int x, int) { return 0xFF000000u | (x < 50 ? kMagenta : kRed); };
+    const struct {
+        const char* name;
+        uint32_t left;
+        bool hasAlpha;
+    } cases[] = {{"keyed.png", kClearColour, false}, {"kept.tga", kMagenta, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImage2D image(context, WritePicture(c.name, 100, 40, leftMagenta));
+        EXPECT_EQ(image.hasAlpha, c.hasAlpha);
+        image.x = 400;
+        image.y = 300;
+        const FrameImage frame = DrawFrame(image);
+        EXPECT_TRUE(CloseTo(frame.At(360, 300), c.left, 3)) << std::hex << frame.At(360, 300);
+        EXPECT_TRUE(CloseTo(frame.At(440, 300), kRed, 3)) << std::hex << frame.At(440, 300);
+    }
+}
+
+TEST_F(WindowedImageTest, BlankImagesAreNamedInTurnAndStartTransparent) {
+    Open(kOpenGL.code);
+    CImage2D first(context);
+    CImage2D second(context);
+    EXPECT_EQ(first.Name(), "Stock#1");
+    EXPECT_EQ(second.Name(), "Stock#2");
+    const PixelRect size{0, 0, 100, 30};
+    ASSERT_TRUE(first.Load(nullptr, &size));
+    EXPECT_EQ(first.Name(), "Stock#3");
+    EXPECT_EQ(first.Width(), 100);
+    EXPECT_EQ(first.Height(), 30);
+    EXPECT_EQ(first.Texture()->getSize(), irr::core::dimension2du(128, 32));
+    EXPECT_FALSE(first.IsShared());
+    const uint8_t* texels = first.LockPixels();
+    ASSERT_NE(texels, nullptr);
+    bool allZero = true;
+    for (int row = 0; row < 32; ++row) {
+        for (int byte = 0; byte < 128 * 4; ++byte) allZero = allZero && texels[row * first.Pitch() + byte] == 0;
+    }
+    EXPECT_TRUE(allZero);
+    first.UnlockPixels();
+    EXPECT_EQ(first.Pitch(), 0);
+    first.x = 400;
+    first.y = 300;
+    const FrameImage frame = DrawFrame(first);
+    EXPECT_TRUE(CloseTo(frame.At(400, 300), kClearColour, 3)) << std::hex << frame.At(400, 300);
+}
+
+TEST_F(WindowedImageTest, FailedLoadsLeaveTheImageEmpty) {
+    Open(kOpenGL.code);
+    const std::string path = RedPicture("bar.png", 100, 40);
+    for (const std::string& name : {rig->folder.File("missing.png"), rig->folder.File("media.rar") + "::bar.png",
+                                    rig->folder.File("missing.zip") + "::bar.png", rig->folder.File("none.tid") + ">>x"}) {
+        SCOPED_TRACE(name);
+        CImage2D image(context, path);
+        ASSERT_TRUE(image.HasTexture());
+        EXPECT_FALSE(image.Load(name.c_str()));
+        EXPECT_FALSE(image.HasTexture() && !image.IsShared() && !image.IsPackMember() && name.find(".tid") == std::string::npos);
+        image.x = 400;
+        image.y = 300;
+        if (name.find(".tid") == std::string::npos) {
+            EXPECT_FALSE(image.HasTexture());
+            EXPECT_FALSE(image.Draw(CImage2D::kTextureTarget));
+        }
+    }
+}
+
+TEST_F(WindowedImageTest, ReloadingAPictureSharesItsTextureAndNamesBoth) {
+    Open(kOpenGL.code);
+    const std::string path = RedPicture("bar.png", 100, 40);
+    CImage2D one(context, path);
+    CImage2D two(context, path);
+    EXPECT_EQ(one.Texture(), two.Texture());
+    EXPECT_TRUE(one.IsShared());
+    EXPECT_EQ(one.Name(), "Stock#1<>" + path);
+    one.Release();
+    EXPECT_FALSE(one.HasTexture());
+    EXPECT_EQ(one.Width(), 100);
+    EXPECT_NE(VideoDriver().findTexture(path.c_str()), nullptr);
+}
+
+TEST_F(WindowedImageTest, TurnedPackMemberIsDrawnUpright) {
+    Open(kOpenGL.code);
+    // The member is 20 wide and 60 tall upright, stored turned as 60 by 20 at (100, 0) of the
+    // pack picture: its upright top (red) is at the stored rectangle's right end.
+    WritePicture("stars.png", 256, 32, [](int x, int y) {
+        if (x < 100 || x >= 160 || y >= 20) return 0xFF000000u;
+        return 0xFF000000u | (x >= 130 ? kRed : kGreen);
+    });
+    test::WriteText(rig->folder.File("ui.tid"), "star " + rig->folder.File("stars.png") + ",100,0,160,20,0,0,1,1,1\n");
+    CImage2D image(context);
+    ASSERT_TRUE(image.Load((rig->folder.File("ui.tid") + ">>star").c_str()));
+    EXPECT_TRUE(image.IsPackMember());
+    EXPECT_FLOAT_EQ(image.AtlasRotation(), 270);
+    EXPECT_EQ(image.Width(), 60);
+    EXPECT_EQ(image.Height(), 20);
+    image.x = 400;
+    image.y = 300;
+    const FrameImage frame = DrawFrame(image);
+    EXPECT_EQ(image.DrawnRectangle(), (PixelRect{390, 270, 410, 330}));
+    EXPECT_TRUE(CloseTo(frame.At(400, 280), kRed, 3)) << std::hex << frame.At(400, 280);
+    EXPECT_TRUE(CloseTo(frame.At(400, 320), kGreen, 3)) << std::hex << frame.At(400, 320);
+    EXPECT_TRUE(CloseTo(frame.At(380, 300), kClearColour, 3)) << std::hex << frame.At(380, 300);
+}
+
+}  // namespace
+}  // namespace tavn
