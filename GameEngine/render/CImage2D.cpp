@@ -65,7 +65,7 @@ bool CImage2D::LoadPicture(const std::string& name, const PixelRect* rectangle) 
     height_ = loader.LastHeight();
     extent_ = irr::core::dimension2du(static_cast<irr::u32>(width_), static_cast<irr::u32>(height_));
     hasAlpha = loader.LastHasAlpha();
-    if (!hasAlpha) KeyOutMagenta();
+    if (!hasAlpha && loader.LastWasDecoded()) KeyOutMagenta();  // a cached texture is keyed already
     shared_ = true;
     source_ = rectangle != nullptr ? *rectangle : PixelRect{};
     return true;

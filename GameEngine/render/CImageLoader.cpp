@@ -105,6 +105,7 @@ irr::video::ITexture* CImageLoader::DecodeTexture(irr::video::IVideoDriver& driv
 bool CImageLoader::LoadTexture(irr::video::IVideoDriver& driver, const std::string& name, const ArchiveSelection& archive,
                                int colourBits, irr::video::ITexture*& handle) {
     irr::video::ITexture* texture = driver.findTexture(name.c_str());
+    lastDecoded_ = texture == nullptr;
     if (texture == nullptr) texture = DecodeTexture(driver, name, archive);
     if (texture == nullptr) return false;
     handle = texture;

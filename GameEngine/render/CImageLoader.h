@@ -64,6 +64,7 @@ public:
     int LastHeight() const { return lastHeight_; }
     int LastPitch() const { return lastPitch_; }
     bool LastHasAlpha() const { return lastHasAlpha_; }
+    bool LastWasDecoded() const { return lastDecoded_; }  // not taken from the texture cache
     const std::vector<LoadRecord>& Records() const { return records_; }
 
     // The next power of two at or above the side; 0 and 1 stay.
@@ -85,6 +86,7 @@ private:
     int lastHeight_ = 0;
     int lastPitch_ = 0;                // its row pitch, bytes
     bool lastHasAlpha_ = false;        // it was a Targa picture
+    bool lastDecoded_ = false;         // it was decoded, not found in the texture cache
     TexturePackEntry entry_;           // the last parsed pack entry
     std::vector<LoadRecord> records_;  // one per successful load, never searched
     int blankCounter_ = 0;             // names the next blank texture

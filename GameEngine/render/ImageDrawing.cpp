@@ -144,7 +144,7 @@ std::array<irr::core::vector2df, 4> TurnedCorners(const PixelRect& d, float angl
 }
 
 // The material of the rotating draw: textured, unlit, no depth, blended by vertex and texel alpha.
-irr::video::SMaterial QuadMaterial(irr::video::ITexture* texture, bool textureAlphaOnly) {
+irr::video::SMaterial QuadMaterial(irr::video::ITexture* texture, bool burnings) {
     irr::video::SMaterial material;
     material.setTexture(0, texture);
     material.Lighting = false;
@@ -155,7 +155,7 @@ irr::video::SMaterial QuadMaterial(irr::video::ITexture* texture, bool textureAl
     material.setFlag(irr::video::EMF_BILINEAR_FILTER, false);
     material.TextureLayer[0].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
     material.TextureLayer[0].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
-    if (textureAlphaOnly) {
+    if (burnings) {
         material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
         material.MaterialTypeParam = 0.01f;
     } else {

@@ -141,10 +141,12 @@ TEST_F(WindowedImageTest, CentredImageCoversItsRectangle) {
 }
 
 TEST_F(WindowedImageTest, HalfAlphaBlendsAndTheEndsDrawOpaque) {
-    Open(kOpenGL.code);
+  for (const Driver& driver : {kOpenGL}) {
+    Open(driver.code);
     const std::string path = RedPicture("bar.png", 100, 40);
     const uint32_t halfway = 0xA5257F;  // red over the clear colour, half and half
     for (const auto& [alpha, expected] : {std::pair{0.5f, halfway}, {0.0f, kRed}, {1.0f, kRed}}) {
+        SCOPED_TRACE(driver.name);
         SCOPED_TRACE(alpha);
         CImage2D image(context, path);
         image.x = 400;
@@ -153,6 +155,7 @@ TEST_F(WindowedImageTest, HalfAlphaBlendsAndTheEndsDrawOpaque) {
         const FrameImage frame = DrawFrame(image);
         EXPECT_TRUE(CloseTo(frame.At(400, 300), expected, 3)) << std::hex << frame.At(400, 300);
     }
+  }
 }
 
 TEST_F(WindowedImageTest, RotationTurnsClockwiseAboutThePivot) {
