@@ -144,7 +144,7 @@ std::array<irr::core::vector2df, 4> TurnedCorners(const PixelRect& d, float angl
 }
 
 // The material of the rotating draw: textured, unlit, no depth, blended by vertex and texel alpha.
-irr::video::SMaterial QuadMaterial(irr::video::ITexture* texture, bool burnings) {
+irr::video::SMaterial QuadMaterial(irr::video::ITexture* texture) {
     irr::video::SMaterial material;
     material.setTexture(0, texture);
     material.Lighting = false;
@@ -155,16 +155,10 @@ irr::video::SMaterial QuadMaterial(irr::video::ITexture* texture, bool burnings)
     material.setFlag(irr::video::EMF_BILINEAR_FILTER, false);
     material.TextureLayer[0].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
     material.TextureLayer[0].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
-    if (burnings) {
-        material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-        material.MaterialTypeParam = 0.01f;
-    } else {
-        material.MaterialType = irr::video::EMT_ONETEXTURE_BLEND;
-        material.MaterialTypeParam =
-            irr::video::pack_textureBlendFunc(irr::video::EBF_SRC_ALPHA, irr::video::EBF_ONE_MINUS_SRC_ALPHA,
-                                              irr::video::EMFN_MODULATE_1X,
-                                              irr::video::EAS_TEXTURE | irr::video::EAS_VERTEX_COLOR);
-    }
+    material.MaterialType = irr::video::EMT_ONETEXTURE_BLEND;
+    material.MaterialTypeParam =
+        irr::video::pack_textureBlendFunc(irr::video::EBF_SRC_ALPHA, irr::video::EBF_ONE_MINUS_SRC_ALPHA,
+                                          irr::video::EMFN_MODULATE_1X, irr::video::EAS_TEXTURE | irr::video::EAS_VERTEX_COLOR);
     return material;
 }
 
@@ -190,11 +184,14 @@ private:
 };
 
 // The basic software renderer blends and turns nothing: it copies the picture upright.
-bool DrawUpright(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, const PixelRect& d, const PixelRect& s,
-                 irr::video::SColor colour) {
+bool DrawUpright(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
+                 const PixelRect& d, const PixelRect& s, irr::video::SColor colour) {
     const irr::video::SColor colours[4] = {colour, colour, colour, colour};
+    const irr::core::dimension2du original = texture->getOriginalSize();
+    auto column = [&](int x) { return static_cast<int>(static_cast<int64_t>(x) * original.Width / extent.Width); };
+    auto row = [&](int y) { return static_cast<int>(static_cast<int64_t>(y) * original.Height / extent.Height); };
     driver.draw2DImage(texture, irr::core::recti(d.left, d.top, d.right, d.bottom),
-                       irr::core::recti(s.left, s.top, s.right, s.bottom), nullptr, colours, true);
+                       irr::core::recti(column(s.left), row(s.top), column(s.right), row(s.bottom)), nullptr, colours, true);
     return true;
 }
 
@@ -204,12 +201,15 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
                       const PixelRect& destination, const PixelRect& source, irr::video::SColor colour, float angle, int pivotX, int pivotY) {
     if (texture == nullptr) return false;
     const irr::video::E_DRIVER_TYPE type = driver.getDriverType();
-    if (type == irr::video::EDT_SOFTWARE) return DrawUpright(driver, texture, destination, source, colour);
+    if (extent.Width == 0 || extent.Height == 0) return false;
+    // Burning's renderer draws the turned quad only until the 3D scene first drew; it copies upright.
+    if (type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO) {
+        return DrawUpright(driver, texture, extent, destination, source, colour);
+    }
     const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
     if (screen.Width == 0 || screen.Height == 0) return false;
     const irr::core::dimension2du allocated = texture->getSize();
     const irr::core::dimension2du original = texture->getOriginalSize();
-    if (extent.Width == 0 || extent.Height == 0) return false;
     // Texture coordinate of one source pixel, along each axis.
     const float tw = static_cast<float>(extent.Width) * static_cast<float>(allocated.Width) / static_cast<float>(original.Width);
     const float th = static_cast<float>(extent.Height) * static_cast<float>(allocated.Height) / static_cast<float>(original.Height);
@@ -230,7 +230,7 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
     driver.setTransform(irr::video::ETS_WORLD, irr::core::IdentityMatrix);
     driver.setTransform(irr::video::ETS_VIEW, irr::core::IdentityMatrix);
     driver.setTransform(irr::video::ETS_PROJECTION, irr::core::IdentityMatrix);
-    driver.setMaterial(QuadMaterial(texture, type == irr::video::EDT_BURNINGSVIDEO));
+    driver.setMaterial(QuadMaterial(texture));
     driver.drawVertexPrimitiveList(vertices, 4, indices, 2, irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES,
                                    irr::video::EIT_16BIT);
     return true;

@@ -4,8 +4,9 @@
 //
 // The rotating draw turns the rectangle about a pivot, clockwise for positive angles (y grows
 // downwards), fades it by the vertex colours' alpha and keys it by the texture's alpha channel.
-// OpenGL and Burning's renderer draw it with an orthographic projection through the 3D pipeline;
-// the basic software renderer cannot blend or rotate and copies the picture upright instead.
+// OpenGL draws it through the 3D pipeline in device coordinates. The software renderers copy the
+// picture upright with the engine's 2D image draw instead (keyed by the texture's alpha; Burning's
+// renderer turns the quad only until the 3D scene first drew, the basic renderer blends nothing).
 #pragma once
 
 #include "core/DesignScaling.h"
