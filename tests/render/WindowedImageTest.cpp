@@ -2,6 +2,7 @@
 // pivot, magenta keying, blank images, failed loads and texture-pack members. Skipped when there
 // is no display.
 #include "core/EnvironmentRig.h"
+#include "media/MediaArchives.h"
 #include "render/CImage2D.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,34 @@ TEST_F(WindowedImageTest, TurnedPackMemberIsDrawnUpright) {
     EXPECT_TRUE(CloseTo(frame.At(400, 280), kRed, 3)) << std::hex << frame.At(400, 280);
     EXPECT_TRUE(CloseTo(frame.At(400, 320), kGreen, 3)) << std::hex << frame.At(400, 320);
     EXPECT_TRUE(CloseTo(frame.At(380, 300), kClearColour, 3)) << std::hex << frame.At(380, 300);
+}
+
+TEST_F(WindowedImageTest, PicturesAndPacksLoadFromArchiveMembers) {
+    Open(kOpenGL.code);
+    const std::vector<uint8_t> picture = test::ReadBytes(RedPicture("loose.png", 100, 40));
+    const std::vector<uint8_t> pack = test::Bytes("star Stars.png,10,0,30,40,0,0,0,0,0\n");
+    const std::string fsp = rig->folder.File("data.fsp");
+    const std::string zip = rig->folder.File("data.zip");
+    ASSERT_TRUE(test::MakeRar(fsp, {{"Bar.png", picture}, {"Stars.png", picture}, {"ui.tid", pack}}, "secret"));
+    ASSERT_TRUE(test::MakeZip(zip, {{"Bar.png", picture}}, "secret"));
+    archive.SetArchiveName(fsp);
+    archive.SetPassword("secret");
+    for (const std::string& name : {fsp + "::bar.png", zip + "::bar.png"}) {
+        SCOPED_TRACE(name);
+        CImage2D image(context, name);
+        ASSERT_TRUE(image.HasTexture());
+        EXPECT_EQ(image.Width(), 100);
+        EXPECT_EQ(image.Height(), 40);
+    }
+    CImage2D member(context);
+    ASSERT_TRUE(member.Load("ui.tid>>star"));
+    EXPECT_EQ(loader->Entry().picture, fsp + "::Stars.png");
+    EXPECT_EQ(member.Width(), 20);
+    EXPECT_EQ(member.Height(), 40);
+    archive.SetPassword("wrong");
+    CImage2D locked(context);
+    EXPECT_FALSE(locked.Load((zip + "::other.png").c_str()));
+    EXPECT_FALSE(locked.HasTexture());
 }
 
 }  // namespace
