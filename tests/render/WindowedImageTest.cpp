@@ -241,19 +241,24 @@ TEST_F(WindowedImageTest, BlankImagesAreNamedInTurnAndStartTransparent) {
 TEST_F(WindowedImageTest, FailedLoadsLeaveTheImageEmpty) {
     Open(kOpenGL.code);
     const std::string path = RedPicture("bar.png", 100, 40);
-    for (const std::string& name : {rig->folder.File("missing.png"), rig->folder.File("media.rar") + "::bar.png",
-                                    rig->folder.File("missing.zip") + "::bar.png", rig->folder.File("none.tid") + ">>x"}) {
-        SCOPED_TRACE(name);
+    // A pack member whose entry is not found fails before the old pixels are let go.
+    const struct {
+        std::string name;
+        bool keepsPicture;
+    } cases[] = {{rig->folder.File("missing.png"), false},
+                 {rig->folder.File("media.rar") + "::bar.png", false},
+                 {rig->folder.File("missing.zip") + "::bar.png", false},
+                 {rig->folder.File("none.tid") + ">>x", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CImage2D image(context, path);
         ASSERT_TRUE(image.HasTexture());
-        EXPECT_FALSE(image.Load(name.c_str()));
-        EXPECT_FALSE(image.HasTexture() && !image.IsShared() && !image.IsPackMember() && name.find(".tid") == std::string::npos);
         image.x = 400;
         image.y = 300;
-        if (name.find(".tid") == std::string::npos) {
-            EXPECT_FALSE(image.HasTexture());
-            EXPECT_FALSE(image.Draw(CImage2D::kTextureTarget));
-        }
+        EXPECT_FALSE(image.Load(c.name.c_str()));
+        EXPECT_EQ(image.HasTexture(), c.keepsPicture);
+        MesaStateBlocksIgnored ignored;
+        EXPECT_EQ(image.Draw(CImage2D::kTextureTarget), c.keepsPicture);
     }
 }
 
