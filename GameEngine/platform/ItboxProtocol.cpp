@@ -7,7 +7,6 @@ namespace tavn {
 namespace {
 
 constexpr uint16_t kPort = 6667;
-constexpr const char* kVariablePath = "variable";
 constexpr const char* kAskCredit = "ASKC|0|0|0|0|\r\n";
 constexpr const char* kAskBank = "BVAL|0|0|0|0|\r\n";
 constexpr const char* kGoodbye = "TERM|0|0|0|0|\r\n";
@@ -27,7 +26,7 @@ constexpr ExchangeMessages kUseCreditMessages{
 
 std::optional<std::string> ItboxProtocol::Attach() {
     if (!state_.exchange.Connect(state_.services, kPort)) return std::nullopt;
-    return kVariablePath;
+    return kBuiltInVariablePath;
 }
 
 void ItboxProtocol::Exit() {

@@ -3,12 +3,11 @@
 namespace tavn {
 namespace {
 
-constexpr const char* kVariablePath = "variable";
 constexpr int32_t kPound = 100;  // pence
 
 }  // namespace
 
-std::optional<std::string> NoPlatformProtocol::Attach() { return kVariablePath; }
+std::optional<std::string> NoPlatformProtocol::Attach() { return kBuiltInVariablePath; }
 
 void NoPlatformProtocol::AddCredit(int32_t amount) { state_.credit = AccountInRange(int64_t{state_.credit} + amount); }
 

@@ -9,7 +9,6 @@ namespace tavn {
 namespace {
 
 constexpr uint16_t kPort = 6667;
-constexpr const char* kVariablePath = "variable";
 constexpr const char* kGoodbye = "TERM\r\n";
 constexpr const char* kHandshake = "XINI\r\n";
 constexpr std::string_view kHandshakeWord = "XINI";
@@ -45,7 +44,7 @@ std::optional<int32_t> Item(const std::vector<std::string>& items, size_t index)
 
 std::optional<std::string> OpenProtocol::Attach() {
     if (!state_.exchange.Connect(state_.services, kPort)) return std::nullopt;
-    return kVariablePath;
+    return kBuiltInVariablePath;
 }
 
 bool OpenProtocol::ExtendedInit() {

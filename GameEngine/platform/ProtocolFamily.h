@@ -11,6 +11,9 @@
 
 namespace tavn {
 
+// The variable path of the protocols built into the link (the shell and the library name their own).
+constexpr const char* kBuiltInVariablePath = "variable";
+
 class ProtocolFamily {
 public:
     virtual ~ProtocolFamily() = default;

@@ -9,7 +9,6 @@ namespace tavn {
 namespace {
 
 constexpr uint16_t kPort = 7475;
-constexpr const char* kVariablePath = "variable";
 constexpr const char* kShowCursor = "SHOW_CURSOR\r\n";
 constexpr std::string_view kShowCursorAgreed = "YES";
 constexpr const char* kGoodbye = "GAME_EXIT\r\n";
@@ -41,7 +40,7 @@ std::optional<std::string> WordsProtocol::Attach() {
     if (outcome == SocketExchange::Outcome::Replied && ReplyBegins(kShowCursorAgreed) && state_.showCursor) {
         state_.showCursor();
     }
-    return kVariablePath;
+    return kBuiltInVariablePath;
 }
 
 void WordsProtocol::Exit() {
