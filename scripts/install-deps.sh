@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev openssl
   libode-dev libgl-dev libgl1-mesa-dri
   xvfb xauth xdotool imagemagick
-  libcairo2-dev libfreetype-dev
+  libcairo2-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-liberation2
   libopenal-dev libmpg123-dev libmpeg2-4-dev libavformat-dev libavcodec-dev libswscale-dev
   sox ffmpeg
 )

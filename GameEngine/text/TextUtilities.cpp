@@ -14,6 +14,19 @@ char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsi
 
 }  // namespace
 
+std::string FormatArguments(const char* format, va_list arguments) {
+    if (format == nullptr) return {};
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
 std::string FormatThousands(int32_t value) {
     char text[16];
     if (value >= 1'000'000'000) {

@@ -2,6 +2,7 @@
 // case-blind comparison and the file-exists test.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ std::string FormatThousands(int32_t value);
 // The amount of pence in pounds and pence, "£%d.%02d" in code page 1252 (amount div and mod 100,
 // unsigned), standing for the "%s" of the pattern: for example FormatMoney("for %s", 250).
 std::string FormatMoney(std::string_view pattern, int32_t pence);
+
+// The printf-style format expanded with the arguments, whole however long.
+std::string FormatArguments(const char* format, va_list arguments);
 
 // The pieces of the text between separators, empty ones kept; a separator at the very end adds no
 // piece. Nothing for an empty text.
