@@ -10,6 +10,7 @@
 #include "core/AudioDevices.h"
 #include "core/CreationMerge.h"
 #include "core/DesignScaling.h"
+#include "core/DeviceCompanion.h"
 #include "core/EngineDevices.h"
 #include "core/EnvironmentThread.h"
 #include "core/FramePacer.h"
@@ -52,6 +53,7 @@ public:
 
     void SetOptions(EnvironmentOptions options) { options_ = std::move(options); }
     void SetAudioDevices(AudioDevices* audio) { audio_ = audio; }  // the audio module, or none
+    void SetDeviceCompanion(DeviceCompanion* companion) { companion_ = companion; }  // or none
 
     bool CreateEnvironment(const EngineCreationParameters& parameters) override { return CreateEnvironment(&parameters); }
     // Merges the record with the settings and opens every requested device; false (reported) when
@@ -105,6 +107,7 @@ private:
     InputReceiver& input_;                      // fed by the device's window
     std::function<int()> protocol_;             // the attached platform protocol
     AudioDevices* audio_ = nullptr;             // the audio module, or none
+    DeviceCompanion* companion_ = nullptr;      // made and released with the device, or none
     EnvironmentOptions options_;                // device and caption choices
     EngineCreationParameters parameters_;       // the merged copy of the game's record
     DesignScaling scaling_;                     // design-to-device factors

@@ -24,10 +24,16 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       settings(services, config.builtInBlock, config.blockFormat),
       platform(services, settings, &gameSettings),
       gameSettings(services, config.gameSettings),
-      journal(services, config.journalCheckText) {
+      journal(services, config.journalCheckText),
+      images{&environment.Device(), &environment.Scaling(), &environment.Tables(), &imageLoader, &archive},
+      statisticsText(images, fonts, environment.Pacer()) {
     environment.SetAudioDevices(&audio);
+    environment.SetDeviceCompanion(&statisticsText);
 }
 
-ProcessObjects::~ProcessObjects() { environment.SetAudioDevices(nullptr); }
+ProcessObjects::~ProcessObjects() {
+    environment.SetDeviceCompanion(nullptr);
+    environment.SetAudioDevices(nullptr);
+}
 
 }  // namespace tavn

@@ -15,6 +15,9 @@
 #include "persist/SettingsStore.h"
 #include "platform/CPlatformCommunicationProtocols.h"
 #include "render/CAudio.h"
+#include "render/CImageLoader.h"
+#include "render/FontLibrary.h"
+#include "render/StatisticsText.h"
 #include "sys/Clock.h"
 
 #include <cstdint>
@@ -37,15 +40,15 @@ struct ProcessConfig {
 };
 
 struct ProcessObjects {
-    explicit ProcessObjects(ProcessConfig config);  // builds them all and connects the audio device
-    ~ProcessObjects();                              // disconnects it before anything is destroyed
+    explicit ProcessObjects(ProcessConfig config);  // builds them all and connects the devices' companions
+    ~ProcessObjects();                              // disconnects them before anything is destroyed
     ProcessObjects(const ProcessObjects&) = delete;
     ProcessObjects& operator=(const ProcessObjects&) = delete;
 
     ProcessConfig config;                              // what this build fixes
     ArchiveSelection archive;                          // the media archive and its password
-    // In construction order. The media library, the text renderer and the light workers take their
-    // places in this order as they join.
+    // In construction order. The media library and the light workers take their places in this
+    // order as they join.
     HighScoreTable highScores;                         // the high-score table
     Environment environment;                           // window, video device, frame calls, environment thread
     InputReceiver input;                               // the pointer and key state the screens read
@@ -55,6 +58,10 @@ struct ProcessObjects {
     CPlatformCommunicationProtocols platform;          // the link to the host platform
     GameSettingsFile gameSettings;                     // the money rules and payout balances
     Journal journal;                                   // the accounting counters
+    CImageLoader imageLoader;                          // turns pictures into textures
+    FontLibrary fonts;                                 // the TrueType fonts in use
+    ImageContext images;                               // what every image and text works with
+    StatisticsText statisticsText;                     // the default font and the frame-rate text
 };
 
 }  // namespace tavn
