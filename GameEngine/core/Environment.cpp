@@ -112,7 +112,7 @@ bool Environment::OpenVideoDevice(DeviceRequest request) {
         return false;
     }
     device_.SetClearColour(ClearColour{});
-    if (companion_ != nullptr) companion_->DeviceOpened();
+    for (DeviceCompanion* companion : companions_) companion->DeviceOpened();
     return true;
 }
 
@@ -161,7 +161,9 @@ void Environment::Teardown(TeardownKind kind) {
     for (int layer = 0; layer < FrameTables::kLayers; ++layer) tables_.Layer(layer).Clear();
     physics_.Destroy();
     if (kind != TeardownKind::ProcessEnd) input_.AttachPendingInput(nullptr);
-    if (companion_ != nullptr && device_.DriverCode() != 0) companion_->DeviceClosing();
+    if (device_.DriverCode() != 0) {
+        for (auto companion = companions_.rbegin(); companion != companions_.rend(); ++companion) (*companion)->DeviceClosing();
+    }
     device_.Close();
     tables_.Clear();
     inFrame_ = frameBegun_ = false;

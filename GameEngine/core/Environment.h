@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavn {
 
@@ -53,7 +54,8 @@ public:
 
     void SetOptions(EnvironmentOptions options) { options_ = std::move(options); }
     void SetAudioDevices(AudioDevices* audio) { audio_ = audio; }  // the audio module, or none
-    void SetDeviceCompanion(DeviceCompanion* companion) { companion_ = companion; }  // or none
+    void AddDeviceCompanion(DeviceCompanion* companion) { companions_.push_back(companion); }
+    void RemoveDeviceCompanion(DeviceCompanion* companion) { std::erase(companions_, companion); }
 
     bool CreateEnvironment(const EngineCreationParameters& parameters) override { return CreateEnvironment(&parameters); }
     // Merges the record with the settings and opens every requested device; false (reported) when
@@ -107,7 +109,7 @@ private:
     InputReceiver& input_;                      // fed by the device's window
     std::function<int()> protocol_;             // the attached platform protocol
     AudioDevices* audio_ = nullptr;             // the audio module, or none
-    DeviceCompanion* companion_ = nullptr;      // made and released with the device, or none
+    std::vector<DeviceCompanion*> companions_;  // made and released with the device, in this order
     EnvironmentOptions options_;                // device and caption choices
     EngineCreationParameters parameters_;       // the merged copy of the game's record
     DesignScaling scaling_;                     // design-to-device factors

@@ -26,13 +26,16 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       gameSettings(services, config.gameSettings),
       journal(services, config.journalCheckText),
       images{&environment.Device(), &environment.Scaling(), &environment.Tables(), &imageLoader, &archive},
-      statisticsText(images, fonts, environment.Pacer()) {
+      statisticsText(images, fonts, environment.Pacer()),
+      mediaFiles(environment.Device(), archive) {
     environment.SetAudioDevices(&audio);
-    environment.SetDeviceCompanion(&statisticsText);
+    environment.AddDeviceCompanion(&mediaFiles);
+    environment.AddDeviceCompanion(&statisticsText);
 }
 
 ProcessObjects::~ProcessObjects() {
-    environment.SetDeviceCompanion(nullptr);
+    environment.RemoveDeviceCompanion(&statisticsText);
+    environment.RemoveDeviceCompanion(&mediaFiles);
     environment.SetAudioDevices(nullptr);
 }
 

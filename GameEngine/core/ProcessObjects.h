@@ -8,6 +8,7 @@
 #include "core/InputReceiver.h"
 #include "core/SystemServices.h"
 #include "media/ArchiveSelection.h"
+#include "media/MediaFileAttachment.h"
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/HighScoreTable.h"
@@ -62,6 +63,7 @@ struct ProcessObjects {
     FontLibrary fonts;                                 // the TrueType fonts in use
     ImageContext images;                               // what every image and text works with
     StatisticsText statisticsText;                     // the default font and the frame-rate text
+    MediaFileAttachment mediaFiles;                    // lets the 3D library's loaders read the archives
 };
 
 }  // namespace tavn

@@ -9,9 +9,21 @@
 namespace tavn {
 
 MediaFileArchive::MediaFileArchive(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection)
-    : selection_(selection), list_(fileSystem.createEmptyFileList("", true, false)) {
+    : fileSystem_(fileSystem), selection_(selection), list_(fileSystem.createEmptyFileList("", true, false)) {}
+
+const irr::io::IFileList* MediaFileArchive::getFileList() const {
+    if (!listed_ || listedArchive_ != selection_.archiveName || listedPassword_ != selection_.password) ListMembers();
+    return list_;
+}
+
+void MediaFileArchive::ListMembers() const {
+    listed_ = true;
+    listedArchive_ = selection_.archiveName;
+    listedPassword_ = selection_.password;
+    list_->drop();
+    list_ = fileSystem_.createEmptyFileList("", true, false);
     irr::u32 id = 0;
-    for (const ListedMember& member : ListRarMembers(selection.archiveName, selection.password)) {
+    for (const ListedMember& member : ListRarMembers(selection_.archiveName, selection_.password)) {
         const auto size = static_cast<irr::u32>(std::min<uint64_t>(member.unpackedSize, std::numeric_limits<irr::u32>::max()));
         list_->addItem(member.name.c_str(), 0, size, member.directory, id++);
     }
@@ -27,8 +39,9 @@ irr::io::IReadFile* MediaFileArchive::createAndOpenFile(const irr::io::path& fil
 }
 
 irr::io::IReadFile* MediaFileArchive::createAndOpenFile(irr::u32 index) {
-    if (index >= list_->getFileCount()) return nullptr;
-    return createAndOpenFile(list_->getFullFileName(index));
+    const irr::io::IFileList* list = getFileList();
+    if (index >= list->getFileCount()) return nullptr;
+    return createAndOpenFile(list->getFullFileName(index));
 }
 
 bool AttachMediaFiles(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection) {

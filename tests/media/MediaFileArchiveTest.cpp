@@ -119,5 +119,13 @@ TEST_F(MediaFileArchiveTest, FileListHoldsTheDefaultArchivesMembers) {
     file->drop();
 }
 
+TEST_F(MediaFileArchiveTest, FileListFollowsAPasswordSetAfterAttaching) {
+    irr::io::IFileSystem* files = device->getFileSystem();
+    selection.SetPassword("");
+    EXPECT_FALSE(files->existFile("triangle.obj")) << "encrypted names are unreadable without the password";
+    selection.SetPassword(kPassword);
+    EXPECT_TRUE(files->existFile("triangle.obj"));
+}
+
 }  // namespace
 }  // namespace tavn

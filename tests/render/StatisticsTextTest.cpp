@@ -24,7 +24,7 @@ TEST(StatisticsTextTest, LivesWithTheDeviceAndShowsTheFrameRate) {
     FramePacer pacer(clock);
     StatisticsText statistics(ImageContext{&rig.environment.Device(), &rig.environment.Scaling(), &rig.environment.Tables(), &loader, &archive},
                               fonts, pacer);
-    rig.environment.SetDeviceCompanion(&statistics);
+    rig.environment.AddDeviceCompanion(&statistics);
     EngineCreationParameters record{};
     record.DriverType = 9;
     record.WindowWidth = 320;
@@ -48,7 +48,7 @@ TEST(StatisticsTextTest, LivesWithTheDeviceAndShowsTheFrameRate) {
     rig.environment.TeardownEnvironment();
     EXPECT_EQ(statistics.DefaultFont(), nullptr);
     EXPECT_EQ(statistics.Image(), nullptr);
-    rig.environment.SetDeviceCompanion(nullptr);
+    rig.environment.RemoveDeviceCompanion(&statistics);
 }
 
 }  // namespace
