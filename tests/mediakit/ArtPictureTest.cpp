@@ -73,7 +73,7 @@ std::vector<PictureSize> PicturesOfTheGame() {
         {"Mount-1.png", 1024, 256},  {"Mount-2.png", 1024, 256},   {"Mount-3.png", 1024, 256},   {"Mount-4.png", 1024, 256},
         {"fire.png", 128, 128},      {"fire_yellow.png", 128, 128}, {"smoke.png", 128, 128},     {"star_red.png", 64, 64},
         {"star_green.png", 64, 64},  {"star_purple.png", 64, 64},  {"star_blue.png", 64, 64},    {"star_yellow.png", 64, 64},
-        {"loading.jpg", 800, 600},   {"rules.tga", 720, 528},      {"TexPack.tga", 512, 256},    {"Ground.jpg", 512, 512},
+        {"loading.jpg", 800, 600},   {"rules.tga", ScreenPainter::kRulesWidth, ScreenPainter::kRulesHeight},      {"TexPack.tga", 512, 256},    {"Ground.jpg", 512, 512},
         {"Tent.png", 512, 512},      {"Totem.png", 256, 1024},     {"Stone.png", 256, 256},      {"Wood.png", 256, 256},
         {"DrumInfo.png", 256, 256},  {"DrumMenu.png", 256, 256},   {"DrumSkin.png", 256, 256},   {"DrumSide.png", 512, 128},
     };
@@ -135,8 +135,8 @@ TEST_F(ArtPictureTest, RulesPictureHasTransparentCornersAndAnOpaqueMiddle) {
     irr::video::IImage* rules = Decode("rules.tga");
     ASSERT_NE(rules, nullptr);
     EXPECT_EQ(rules->getPixel(0, 0).getAlpha(), 0u);
-    EXPECT_EQ(rules->getPixel(719, 527).getAlpha(), 0u);
-    EXPECT_EQ(rules->getPixel(360, 264).getAlpha(), 255u);
+    EXPECT_EQ(rules->getPixel(ScreenPainter::kRulesWidth - 1, ScreenPainter::kRulesHeight - 1).getAlpha(), 0u);
+    EXPECT_EQ(rules->getPixel(ScreenPainter::kRulesWidth / 2, ScreenPainter::kRulesHeight / 2).getAlpha(), 255u);
     rules->drop();
 }
 

@@ -40,6 +40,31 @@ const DrumPlace kDrums[3] = {
     {"menu-button.3DS", {-5.409f, 2.778f, -39.548f}, 261, 420},
 };
 
+// The keyboard of the high-score entry: key k's tilt about x and its label's screen point.
+struct KeyPlace {
+    float tilt;
+    int labelX, labelY;
+};
+const KeyPlace kKeys[28] = {
+    {315.597f, 46, 354},  {312.223f, 120, 356}, {314.805f, 196, 354}, {306.653f, 272, 356}, {323.577f, 348, 353},
+    {323.593f, 425, 354}, {322.991f, 500, 354}, {306.294f, 578, 357}, {319.812f, 653, 353}, {311.275f, 729, 356},
+    {308.728f, 82, 432},  {317.504f, 157, 430}, {309.143f, 235, 432}, {312.833f, 310, 432}, {316.817f, 387, 431},
+    {322.647f, 462, 431}, {323.105f, 538, 428}, {316.765f, 614, 431}, {309.284f, 691, 432}, {320.976f, 45, 505},
+    {312.557f, 120, 505}, {320.45f, 196, 502},  {316.281f, 272, 506}, {309.52f, 348, 507},  {307.85f, 424, 507},
+    {306.313f, 500, 510}, {308.423f, 616, 505}, {314.852f, 729, 502},
+};
+const irr::core::vector3df kEntryCamera(40.441f, 31.649f, -104.997f);
+const irr::core::vector3df kEntryTarget(40.441f, 31.649f, 156.193f);
+
+// Key k's place: rows of ten, nine and seven letters, then del and enter on the last row.
+irr::core::vector3df KeyPosition(int k) {
+    const float left = kEntryCamera.X - 3.5f;
+    if (k < 10) return {left + 0.75f * static_cast<float>(k), kEntryCamera.Y - 0.7f, -91};
+    if (k < 19) return {left + 0.75f * static_cast<float>(k - 10) + 0.375f, kEntryCamera.Y - 1.45f, -91};
+    if (k < 26) return {left + 0.75f * static_cast<float>(k - 19), kEntryCamera.Y - 2.2f, -91};
+    return {left + (k == 26 ? 5.625f : 6.75f), kEntryCamera.Y - 2.2f, -91};
+}
+
 // The tableau position of card object i: rows of 3, 6, 9 and 10 cards.
 irr::core::vector3df TableauPosition(int i) {
     static const std::array<std::array<int, 10>, 4> kColumns = {{
@@ -191,6 +216,23 @@ TEST_F(ArtScreenshotTest, GameViewShowsTheTableauFaceUpAndFaceDown) {
     // Within the cards' touch rectangles: the bottom row shows paper faces, a peak card its red back.
     EXPECT_GT(Share(*shot, 16, 321, 89, 424, Pale), 0.5);
     EXPECT_GT(Share(*shot, 363, 140, 436, 243, [](const irr::video::SColor& c) { return c.getRed() > c.getGreen() + 40; }), 0.5);
+    shot->drop();
+}
+
+TEST_F(ArtScreenshotTest, EntryViewShowsTheKeyboardDrumsUnderTheirLabels) {
+    Place("Background.3DS", {});
+    for (int k = 0; k < 28; ++k) {
+        const float scale = k < 26 ? 0.125f : 0.15625f;
+        Place("Drum-Hiscore.3DS", KeyPosition(k), {kKeys[k].tilt, 0, 0}, scale);
+    }
+    Camera(kEntryCamera, kEntryTarget);
+    irr::video::IImage* shot = Draw("entry-view.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(ClearPixels(*shot), 0) << "the backdrop leaves holes";
+    for (const KeyPlace& key : kKeys) {
+        // the drum's pale head lies round the label's point
+        EXPECT_GT(Share(*shot, key.labelX - 12, key.labelY - 12, key.labelX + 12, key.labelY + 12, Pale), 0.5) << key.labelX << "," << key.labelY;
+    }
     shot->drop();
 }
 

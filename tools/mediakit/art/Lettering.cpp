@@ -31,6 +31,7 @@ void Lettering::Centred(cairo_t* cr, const std::string& text, double x, double y
     MoveToCentre(cr, text, x, y);
     SetColour(cr, colour);
     cairo_show_text(cr, text.c_str());
+    cairo_new_path(cr);  // no current point left for the next shape to join
 }
 
 void Lettering::Outlined(cairo_t* cr, const std::string& text, double x, double y, const Colour& fill, const Colour& outline,
@@ -46,15 +47,18 @@ void Lettering::Outlined(cairo_t* cr, const std::string& text, double x, double 
 }
 
 double Lettering::Paragraph(cairo_t* cr, const std::string& text, double x, double y, double width, double lineHeight,
-                            const Colour& colour) {
+                            const Colour& colour, bool draw) {
     SetColour(cr, colour);
     std::istringstream words(text);
     std::string word;
     std::string line;
     auto flush = [&] {
         if (line.empty()) return;
-        cairo_move_to(cr, x, y);
-        cairo_show_text(cr, line.c_str());
+        if (draw) {
+            cairo_move_to(cr, x, y);
+            cairo_show_text(cr, line.c_str());
+            cairo_new_path(cr);
+        }
         y += lineHeight;
         line.clear();
     };

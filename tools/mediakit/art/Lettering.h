@@ -30,10 +30,10 @@ public:
     // The same with an outline of the width in the outline colour drawn under the fill.
     static void Outlined(cairo_t* cr, const std::string& text, double x, double y, const Colour& fill, const Colour& outline,
                          double outlineWidth);
-    // Fills the text wrapped to the width from (x, y) (the first baseline); returns the y after
-    // the last line.
+    // Fills the text wrapped to the width from (x, y) (the first baseline), or only measures it
+    // when not `draw`; returns the y after the last line.
     static double Paragraph(cairo_t* cr, const std::string& text, double x, double y, double width, double lineHeight,
-                            const Colour& colour);
+                            const Colour& colour, bool draw = true);
 };
 
 }  // namespace mediakit

@@ -38,6 +38,26 @@ void Border(cairo_t* cr, double x0, double x1, double y, double size) {
     cairo_fill(cr);
 }
 
+constexpr double kRulesTop = 112;      // the first rule's baseline
+constexpr double kRulesBottom = 480;   // the rules end above the disclaimer's border
+constexpr double kRulesLeft = 68;      // the rules' left edge, right of their numbers
+constexpr double kLargestText = 19;    // pixels; smaller when the rules would not fit
+constexpr double kLineSpacing = 1.3;   // line height per text size
+constexpr double kRuleGap = 0.5;       // space between rules per text size
+
+// The largest text size at which every rule fits between the title and the disclaimer.
+double RulesTextSize(cairo_t* cr) {
+    for (double size = kLargestText;; size -= 0.5) {
+        Lettering::Font(cr, Lettering::kSans, false, size);
+        double y = kRulesTop;
+        for (const std::string& rule : ScreenPainter::RuleTexts()) {
+            y = Lettering::Paragraph(cr, rule, kRulesLeft, y, ScreenPainter::kRulesWidth - kRulesLeft - 40, size * kLineSpacing, Colour{}, false) +
+                size * kRuleGap;
+        }
+        if (y <= kRulesBottom || size <= 8) return size;
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& ScreenPainter::RuleTexts() {
@@ -80,17 +100,18 @@ std::unique_ptr<Picture> ScreenPainter::Rules() {
     Lettering::Font(cr, Lettering::kSerif, true, 40);
     Lettering::Outlined(cr, "HOW TO PLAY", kRulesWidth / 2.0, 44, kRed, kGold, 1.5);
 
-    Lettering::Font(cr, Lettering::kSans, false, 17);
-    double y = 112;
+    const double size = RulesTextSize(cr);
+    double y = kRulesTop;
     int number = 1;
     for (const std::string& rule : RuleTexts()) {
-        cairo_arc(cr, 44, y - 6, 12, 0, kTau);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 44, y - size * 0.35, size * 0.7, 0, kTau);
         Source(cr, kRed);
         cairo_fill(cr);
-        Lettering::Font(cr, Lettering::kSans, true, 15);
-        Lettering::Centred(cr, std::to_string(number++), 44, y - 6, kParchment);
-        Lettering::Font(cr, Lettering::kSans, false, 17);
-        y = Lettering::Paragraph(cr, rule, 68, y, kRulesWidth - 110, 22, kBrown) + 9;
+        Lettering::Font(cr, Lettering::kSans, true, size * 0.85);
+        Lettering::Centred(cr, std::to_string(number++), 44, y - size * 0.35, kParchment);
+        Lettering::Font(cr, Lettering::kSans, false, size);
+        y = Lettering::Paragraph(cr, rule, kRulesLeft, y, kRulesWidth - kRulesLeft - 40, size * kLineSpacing, kBrown) + size * kRuleGap;
     }
     Source(cr, kRed);
     Border(cr, 40, kRulesWidth - 40, kRulesHeight - 66, 12);

@@ -92,6 +92,7 @@ void Token(cairo_t* cr, const PackMember& m) {
     const double cx = (m.left + m.right) / 2.0;
     const double cy = (m.top + m.bottom) / 2.0;
     const double r = (m.right - m.left) / 2.0 - 4;
+    cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, kTau);
     GoldFill(cr, cx - r, cy - r, cx + r, cy + r);
     Source(cr, kDeepGold);

@@ -47,7 +47,7 @@ void AddPrism(Mesh& mesh, int material, const Prism& prism, const Pose& pose) {
 float GroundHeight(float x, float z) {
     static const Noise swell(31, 32);
     if (z < 0) return 0;  // the camp stands on level ground
-    const float rise = 3.5f * (1 - std::exp(-z / 80));
+    const float rise = 2.0f * (1 - std::exp(-z / 80));
     const float roll = (swell.Fractal(x / 40 + 16, z / 40, 3) - 0.5f) * 3 * std::min(z / 60, 1.0f);
     return rise + roll;
 }

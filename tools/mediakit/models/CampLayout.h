@@ -30,7 +30,7 @@ inline constexpr HillRange kHills[4] = {
     {250, 16, 44, 11},
     {190, 10, 30, 23},
     {130, 5, 18, 37},
-    {85, 1.5f, 9, 41},
+    {85, 3.5f, 10, 41},
 };
 inline constexpr float kHillLeft = -320;
 inline constexpr float kHillRight = 320;
