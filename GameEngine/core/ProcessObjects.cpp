@@ -29,6 +29,8 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       statisticsText(images, fonts, environment.Pacer()),
       mediaFiles(environment.Device(), archive) {
     environment.SetAudioDevices(&audio);
+    services.AttachVideoDevice(&environment.Device());
+    platform.SetShowCursorHook([this] { environment.Device().ShowCursor(true); });
     environment.AddDeviceCompanion(&mediaFiles);
     environment.AddDeviceCompanion(&statisticsText);
 }
@@ -36,6 +38,8 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
 ProcessObjects::~ProcessObjects() {
     environment.RemoveDeviceCompanion(&statisticsText);
     environment.RemoveDeviceCompanion(&mediaFiles);
+    platform.SetShowCursorHook(nullptr);
+    services.AttachVideoDevice(nullptr);
     environment.SetAudioDevices(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "core/SystemServices.h"
 
 #include "core/ErrorLog.h"
+#include "core/VideoDevice.h"
 #include "persist/SettingsStore.h"
 #include "sys/FileIo.h"
 #include "sys/MessageBox.h"
@@ -119,6 +120,23 @@ std::string SystemServices::ReportError(const char* module, const char* format, 
 std::string SystemServices::LastReport() const {
     std::lock_guard lock(reportMutex_);
     return lastReport_;
+}
+
+std::optional<irr::core::position2di> SystemServices::ScreenPositionOf(const irr::core::vector3df& point,
+                                                                       irr::scene::ICameraSceneNode* camera) {
+    if (videoDevice_ == nullptr || videoDevice_->CollisionManager() == nullptr) return std::nullopt;
+    lastScreenPosition_ = videoDevice_->CollisionManager()->getScreenCoordinatesFrom3DPosition(point, camera);
+    return lastScreenPosition_;
+}
+
+irr::core::vector3df SystemServices::WorldPointUnder(int x, int y, float depth, irr::scene::ICameraSceneNode* camera) const {
+    irr::core::vector3df point;
+    if (videoDevice_ == nullptr || videoDevice_->CollisionManager() == nullptr) return point;
+    const irr::core::line3df ray = videoDevice_->CollisionManager()->getRayFromScreenCoordinates(irr::core::position2di(x, y), camera);
+    const irr::core::plane3df plane(irr::core::vector3df(1000, -1000, depth), irr::core::vector3df(1000, 1000, depth),
+                                    irr::core::vector3df(-1000, 1000, depth));
+    if (!plane.getIntersectionWithLine(ray.start, ray.getVector(), point)) return {};
+    return point;
 }
 
 }  // namespace tavn

@@ -6,6 +6,7 @@
 // exist: the link names the variable path when it attaches, the settings give the error mode.
 #pragma once
 
+#include "core/IrrlichtApi.h"
 #include "core/RandomGenerator.h"
 #include "persist/SaveData.h"
 #include "sys/Clock.h"
@@ -16,12 +17,14 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavn {
 
 class SettingsStore;
+class VideoDevice;
 
 struct ScreenRect {
     int left = 0, top = 0, right = 0, bottom = 0;  // bounds, all included
@@ -77,6 +80,16 @@ public:
     RunTimeVariables& Variables() { return variables_; }
     ItemGroups& Groups() { return groups_; }
 
+    void AttachVideoDevice(const VideoDevice* device) { videoDevice_ = device; }  // or none
+    // The device pixel position of the world point seen through the camera (the active one when
+    // none is given), also kept as LastScreenPosition; nothing without a 3D scene.
+    std::optional<irr::core::position2di> ScreenPositionOf(const irr::core::vector3df& point,
+                                                           irr::scene::ICameraSceneNode* camera = nullptr);
+    const std::optional<irr::core::position2di>& LastScreenPosition() const { return lastScreenPosition_; }
+    // Where the view ray through the screen point meets the plane z = depth; the origin without a
+    // 3D scene or when the ray runs along the plane.
+    irr::core::vector3df WorldPointUnder(int x, int y, float depth, irr::scene::ICameraSceneNode* camera = nullptr) const;
+
 private:
     std::string RegistryFile();
     bool FatalErrorMode() const;
@@ -95,6 +108,8 @@ private:
     SaveData saved_;                                  // the values of Save.dat
     RunTimeVariables variables_;                      // the run-time variables
     ItemGroups groups_;                               // named groups of media items
+    const VideoDevice* videoDevice_ = nullptr;        // the device of the projections, or none
+    std::optional<irr::core::position2di> lastScreenPosition_;  // the last projected point
 };
 
 }  // namespace tavn
