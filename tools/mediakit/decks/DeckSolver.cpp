@@ -1,0 +1,121 @@
+// Level-by-level search. A level is one waste position: its start nodes are the tableaus reached
+// before it, each with the level's stock card turned onto the waste pile, and its other nodes
+// follow by plays. The first level on which the empty tableau appears is the best clearing.
+#include "decks/DeckSolver.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace wyndale::mediakit {
+
+DeckSolver::DeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {}
+
+void DeckSolver::PrepareDeal(const Deal& deal) {
+    deal_ = deal;
+    for (int rank = 0; rank < kRanks; ++rank) {
+        TableauMask cards = 0;
+        for (int p = 0; p < kTableauCards; ++p) {
+            if (TableauLayout::AreAdjacent(rank, deal[p])) cards |= TableauMask{1} << p;
+        }
+        playableOnto_[rank] = cards;
+    }
+    nodes_.clear();
+    tableaus_.clear();
+    seen_.Clear();
+}
+
+bool DeckSolver::AddNode(const Node& node) {
+    const uint32_t next = static_cast<uint32_t>(nodes_.size());
+    const uint32_t rankBit = 1u << node.rank;
+    bool added = false;
+    TableauTable::Entry& entry = seen_.FindOrAdd(node.mask, next, added);
+    if ((entry.ranks & rankBit) != 0) return false;
+    entry.ranks |= rankBit;
+    nodes_.push_back(node);
+    if (added) tableaus_.push_back(static_cast<int32_t>(next));
+    return true;
+}
+
+bool DeckSolver::HasPlay(TableauMask mask, int rank) const {
+    const TableauLayout& layout = TableauLayout::Get();
+    for (TableauMask candidates = mask & playableOnto_[rank]; candidates != 0; candidates &= candidates - 1) {
+        if ((mask & layout.CoveringCards(std::countr_zero(candidates))) == 0) return true;
+    }
+    return false;
+}
+
+void DeckSolver::TurnOnto(int level) {
+    const int rank = deal_[kFirstWastePosition + level] % kRanks;
+    const auto level8 = static_cast<int8_t>(level);
+    if (level == 0) {
+        AddNode(Node{kFullTableau, static_cast<int8_t>(rank), kTurnedTo, level8, -1});
+        return;
+    }
+    const size_t known = tableaus_.size();  // tableaus reached on this level are not turned from
+    for (size_t index = 0; index < known; ++index) {
+        const int32_t first = tableaus_[index];
+        const TableauMask mask = nodes_[first].mask;
+        if (HasPlay(mask, rank)) AddNode(Node{mask, static_cast<int8_t>(rank), kTurnedTo, level8, first});
+    }
+}
+
+int DeckSolver::ExpandFrom(size_t first) {
+    const TableauLayout& layout = TableauLayout::Get();
+    for (size_t index = first; index < nodes_.size(); ++index) {
+        const Node node = nodes_[index];
+        TableauMask candidates = node.mask & playableOnto_[node.rank];
+        while (candidates != 0) {
+            const int p = std::countr_zero(candidates);
+            candidates &= candidates - 1;
+            if ((node.mask & layout.CoveringCards(p)) != 0) continue;
+            const TableauMask after = node.mask & ~(TableauMask{1} << p);
+            const Node next{after, static_cast<int8_t>(deal_[p] % kRanks), static_cast<int8_t>(p), node.level,
+                            static_cast<int32_t>(index)};
+            if (!AddNode(next)) continue;
+            if (after == 0) return static_cast<int>(nodes_.size() - 1);
+        }
+    }
+    return -1;
+}
+
+std::vector<int> DeckSolver::MovesTo(int node) const {
+    std::vector<int> reversed;
+    while (node >= 0) {
+        const Node& current = nodes_[node];
+        if (current.played != kTurnedTo) {
+            reversed.push_back(current.played);
+        } else if (current.parent >= 0) {
+            reversed.insert(reversed.end(), static_cast<size_t>(current.level - nodes_[current.parent].level), kTurnMove);
+        }
+        node = current.parent;
+    }
+    return {reversed.rbegin(), reversed.rend()};
+}
+
+Solution DeckSolver::Solve(const Deal& deal) {
+    PrepareDeal(deal);
+    Solution solution;
+    for (int level = 0; level <= stockTurns_; ++level) {
+        const size_t first = nodes_.size();
+        TurnOnto(level);
+        const int cleared = ExpandFrom(first);
+        if (cleared < 0) continue;
+        solution.clearable = true;
+        solution.bestRemaining = RemainingAt(kFirstWastePosition + level);
+        solution.moves = MovesTo(cleared);
+        break;
+    }
+    statesVisited_ += nodes_.size();
+    return solution;
+}
+
+std::string DeckSolver::FormatMoves(const std::vector<int>& moves) {
+    std::string text;
+    for (const int move : moves) {
+        if (!text.empty()) text += ',';
+        text += move == kTurnMove ? std::string("T") : std::to_string(move);
+    }
+    return text;
+}
+
+}  // namespace wyndale::mediakit

@@ -1,0 +1,68 @@
+// Exact solver for one deal of the three-tower game: the most cards that can remain (stock and
+// waste card) when the tableau is cleared, and one sequence of plays and stock turns that gets
+// there. Works level by level over the stock: everything reachable with the waste card at one
+// stock position is found before the next stock card is turned, so the first level that clears
+// the tableau is the best one. Deterministic; one solver per thread.
+#pragma once
+
+#include "decks/TableauTable.h"
+#include "decks/TableauLayout.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wyndale::mediakit {
+
+constexpr int kTurnMove = -1;  // a stock turn in a move sequence
+
+struct Solution {
+    bool clearable = false;   // some order of plays and turns empties the tableau
+    int bestRemaining = 0;    // the most cards remaining at the clearing (51 - waste position)
+    std::vector<int> moves;   // tableau positions played, kTurnMove for each stock turn
+};
+
+class DeckSolver {
+public:
+    // A solver for games with this many stock turns (22 in the game; fewer for small cases).
+    explicit DeckSolver(int stockTurns = kStockTurns);
+
+    // The best clearing of the deal, or clearable false when none exists.
+    Solution Solve(const Deal& deal);
+
+    uint64_t StatesVisited() const { return statesVisited_; }  // over every solve so far
+
+    // The moves as one line of text: positions in decimal and "T" for turns, separated by ",".
+    static std::string FormatMoves(const std::vector<int>& moves);
+
+private:
+    static constexpr int8_t kTurnedTo = -1;  // a node whose waste card was just turned from the stock
+
+    // A tableau with a waste rank on top. Plays depend on nothing else, so each pair is expanded
+    // once per deal: on a later level it can reach nothing that the first expansion did not.
+    struct Node {
+        TableauMask mask = 0;  // tableau cards still on the table
+        int8_t rank = 0;       // rank of the waste card
+        int8_t played = 0;     // tableau position played to get here, or kTurnedTo
+        int8_t level = 0;      // stock turns made to get here
+        int32_t parent = -1;   // node played from, or for a turned node the node whose tableau
+                               // was first reached (-1 at the deal)
+    };
+
+    void PrepareDeal(const Deal& deal);
+    bool HasPlay(TableauMask mask, int rank) const;  // some uncovered card can go onto the rank
+    void TurnOnto(int level);              // the level's start nodes: every known tableau, turned
+    int ExpandFrom(size_t first);          // plays from nodes[first..]; node of a cleared tableau or -1
+    bool AddNode(const Node& node);        // false when its (tableau, rank) pair is known
+    std::vector<int> MovesTo(int node) const;
+
+    int stockTurns_;                                      // turns the stock allows
+    Deal deal_{};                                         // the deal being solved
+    std::array<TableauMask, kRanks> playableOnto_{};      // tableau cards adjacent to each rank
+    std::vector<Node> nodes_;                             // every node of the deal, in order made
+    std::vector<int32_t> tableaus_;                       // first node of each distinct tableau
+    TableauTable seen_;                                   // tableaus reached and their ranks
+    uint64_t statesVisited_ = 0;                          // nodes made over every solve
+};
+
+}  // namespace wyndale::mediakit
