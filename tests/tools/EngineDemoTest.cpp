@@ -1,0 +1,124 @@
+// wyndale-enginedemo over a small archive of our own: its screenshot shows the picture, the turned
+// and faded picture, the pack member and the text where they belong. Skipped without a display.
+#include "core/EnvironmentRig.h"
+#include "media/MediaArchives.h"
+#include "support/ProgramRun.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavn {
+namespace {
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// An uncompressed 32-bit Targa picture, rows from the top, each pixel 0xAARRGGBB.
+std::vector<uint8_t> Targa(int width, int height, const std::function<uint32_t(int, int)>& colour) {
+    std::vector<uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = static_cast<uint8_t>(width);
+    bytes[13] = static_cast<uint8_t>(width >> 8);
+    bytes[14] = static_cast<uint8_t>(height);
+    bytes[15] = static_cast<uint8_t>(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = colour(x, y);
+            for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(pixel >> shift));
+        }
+    }
+    return bytes;
+}
+
+// The 0xRRGGBB pixel of a PNG picture.
+class PngPicture {
+public:
+    explicit PngPicture(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~PngPicture() { cairo_surface_destroy(surface_); }
+    PngPicture(const PngPicture&) = delete;
+    PngPicture& operator=(const PngPicture&) = delete;
+    bool Loaded() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+    int Width() const { return cairo_image_surface_get_width(surface_); }
+    uint32_t At(int x, int y) const {
+        const uint8_t* row = cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+// Programs started while it lives skip the leak check at exit: the OpenGL library's just-in-time
+// compiled drawing code keeps a few blocks of each state it compiled.
+class OpenGlLeaksIgnored {
+public:
+    OpenGlLeaksIgnored() {
+        if (const char* options = std::getenv("ASAN_OPTIONS")) previous_ = options;
+        setenv("ASAN_OPTIONS", (previous_.value_or("") + ":detect_leaks=0").c_str(), 1);
+    }
+    ~OpenGlLeaksIgnored() {
+        if (previous_) setenv("ASAN_OPTIONS", previous_->c_str(), 1);
+        else unsetenv("ASAN_OPTIONS");
+    }
+    OpenGlLeaksIgnored(const OpenGlLeaksIgnored&) = delete;
+    OpenGlLeaksIgnored& operator=(const OpenGlLeaksIgnored&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+TEST(EngineDemoTest, ScreenshotShowsEveryItem) {
+    if (!test::DisplayGuard::Available()) GTEST_SKIP() << "no display";
+    test::DisplayGuard guard;
+    test::TestFolder folder;
+    const test::NamedBytes members = {
+        {"Card-1.tga", Targa(120, 80, [](int, int) { return 0xFF00C000u; })},
+        {"TexPack.tga", Targa(128, 64, [](int x, int) { return x < 64 ? 0xFF0000FFu : 0xFFFFFFFFu; })},
+        {"TexPack.tid", test::Bytes("Token_1.tga TexPack.tga,0,0,64,64,0,0,0.5,1,0\r\n")},
+        {"Demo.ttf", test::ReadBytes(kSystemFont)}};
+    ASSERT_TRUE(test::MakeRar(folder.File("media.fsp"), members, "demo-pass", true));
+    test::WriteText(folder.File("password.txt"), "demo-pass\n");
+
+    const OpenGlLeaksIgnored leaksIgnored;
+    const test::ProgramRun run = test::RunProgram(
+        "wyndale-enginedemo", "--archive media.fsp --password-file password.txt --driver 7 --frames 4 --screenshot shot.png "
+                              "--picture Card-1.tga --pack-member 'TexPack.tid>>Token_1.tga' --font 'Demo.ttf::DejaVu Sans'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("does not load"), std::string::npos) << run.err;
+    const PngPicture shot(folder.File("shot.png"));
+    ASSERT_TRUE(shot.Loaded());
+    ASSERT_EQ(shot.Width(), 800);
+    EXPECT_EQ(shot.At(200, 330), 0x00C000u) << "the picture";
+    EXPECT_EQ(shot.At(600, 330), 0x0000FFu) << "the pack member";
+    const uint32_t faded = shot.At(400, 330);  // half the picture over the blue background
+    EXPECT_NEAR(Channel(faded, 8), (0xC0 + 0x4B) / 2, 8);
+    EXPECT_NEAR(Channel(faded, 0), 0xFF / 2, 8);
+    EXPECT_EQ(shot.At(400 + 60, 330 - 40), 0x4B4BFFu) << "the turned picture's corner moved away";
+    int yellowToRed = 0;
+    for (int y = 70; y < 130; ++y) {
+        for (int x = 150; x < 650; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            yellowToRed += Channel(pixel, 16) > 0xE0 && Channel(pixel, 0) < 0x30 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellowToRed, 500) << "the gradient text";
+}
+
+TEST(EngineDemoTest, BadUsageIsRefused) {
+    test::TestFolder folder;
+    for (const char* arguments : {"--frames", "--frames ten", "--colour red"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(test::RunProgram("wyndale-enginedemo", arguments).exitCode, 2);
+    }
+}
+
+}  // namespace
+}  // namespace tavn

@@ -1,0 +1,212 @@
+// wyndale-enginedemo: how a developer sees the engine work. Opens the video device with the game's
+// creation record and shows, on the current layer and layer 30, a picture, the same picture turned
+// and faded, a texture-pack member and a line of outlined gradient text, until a touch or a key
+// (or a number of frames). Media come from the game's archive; the run happens in a scratch
+// folder, so no file of the terminal is touched.
+//
+//   wyndale-enginedemo [--archive PATH] [--password-file PATH] [--driver CODE] [--frames N]
+//                      [--screenshot FILE.png] [--picture NAME] [--pack-member NAME] [--font NAME]
+
+#include "core/ProcessObjects.h"
+#include "game/GameMain.h"
+#include "game/GameSettingsDefinition.h"
+#include "render/CText2D.h"
+#include "sys/FileIo.h"
+#include "text/TextUtilities.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;   // the device did not open
+constexpr int kExitBadUsage = 2;
+constexpr int kOverlayLayer = 30;  // drawn on every screen
+constexpr const char* kUsage =
+    "usage: wyndale-enginedemo [OPTIONS]\n"
+    "Shows the engine drawing the game's media until a touch or a key.\n"
+    "  --archive PATH         the media archive (default: data.fsp beside the program)\n"
+    "  --password-file PATH   the archive password is the file's first line (default: the build's)\n"
+    "  --driver CODE          video driver code 1 to 10 (default: the game's choice)\n"
+    "  --frames N             stop after N frames\n"
+    "  --screenshot FILE      write the last frame as a PNG picture\n"
+    "  --picture NAME         the picture shown (default: Card-1.png)\n"
+    "  --pack-member NAME     the texture-pack member shown (default: TexPack.tid>>Token_1.tga)\n"
+    "  --font NAME            the text's font (default: Trading Post NF.ttf::Trading Post NF)\n";
+
+struct Options {
+    fs::path archive;
+    std::optional<fs::path> passwordFile;
+    std::optional<int> driver;
+    std::optional<long> frames;
+    std::optional<fs::path> screenshot;
+    std::string picture = "Card-1.png";
+    std::string packMember = "TexPack.tid>>Token_1.tga";
+    std::string font = "Trading Post NF.ttf::Trading Post NF";
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    options.archive = fs::path(argv[0]).parent_path() / "data.fsp";
+    for (int index = 1; index < argc; ++index) {
+        const std::string option = argv[index];
+        if (index + 1 >= argc) return std::nullopt;
+        const char* value = argv[++index];
+        char* end = nullptr;
+        if (option == "--archive") options.archive = value;
+        else if (option == "--password-file") options.passwordFile = value;
+        else if (option == "--driver") options.driver = static_cast<int>(std::strtol(value, &end, 10));
+        else if (option == "--frames") options.frames = std::strtol(value, &end, 10);
+        else if (option == "--screenshot") options.screenshot = value;
+        else if (option == "--picture") options.picture = value;
+        else if (option == "--pack-member") options.packMember = value;
+        else if (option == "--font") options.font = value;
+        else return std::nullopt;
+        if (end != nullptr && *end != '\0') return std::nullopt;
+    }
+    return options;
+}
+
+// A fresh folder the demo runs in and removes again.
+class ScratchFolder {
+public:
+    ScratchFolder() : previous_(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "enginedemo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            fs::current_path(path_);
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+private:
+    fs::path previous_;
+    fs::path path_;
+};
+
+// The demo's items, kept while the frames run; an empty name leaves an image blank.
+struct Scene {
+    std::vector<std::unique_ptr<tavn::CImage2D>> images;
+    std::unique_ptr<tavn::CText2D> text;
+};
+
+tavn::CImage2D& AddImage(Scene& scene, tavn::ProcessObjects& objects, const std::string& name, float x, float y, int layer) {
+    scene.images.push_back(std::make_unique<tavn::CImage2D>(objects.images));
+    tavn::CImage2D& image = *scene.images.back();
+    if (!name.empty() && !image.Load(name.c_str())) std::fprintf(stderr, "wyndale-enginedemo: %s does not load\n", name.c_str());
+    image.x = x;
+    image.y = y;
+    objects.environment.Tables().Layer(layer).Add(&image);
+    return image;
+}
+
+void BuildScene(Scene& scene, tavn::ProcessObjects& objects, const Options& options) {
+    AddImage(scene, objects, options.picture, 200, 330, 0);
+    tavn::CImage2D& turned = AddImage(scene, objects, options.picture, 400, 330, 0);
+    turned.angle = 30;
+    turned.alpha = 0.5f;
+    AddImage(scene, objects, options.packMember, 600, 330, 0);
+
+    scene.text = std::make_unique<tavn::CText2D>(objects.images, objects.fonts, objects.environment.Device().AntiAliasInEffect());
+    tavn::CText2D& text = *scene.text;
+    text.SetTrueTypeFont(options.font.c_str(), 56);
+    text.outlineOn = true;
+    text.outlineColour = 0xFF010101;
+    text.outlineX = text.outlineY = 2;
+    text.gradientOn = true;
+    text.gradientColour1 = 0xFFFFFF00;
+    text.gradientColour2 = 0xFFFF0000;
+    text.gradientDirection = 4;
+    tavn::CImage2D& line = AddImage(scene, objects, "", 400, 100, kOverlayLayer);
+    text.PrintToImage(line, "%s", "Tavn engine at work");
+}
+
+bool WriteScreenshot(tavn::VideoDevice& device, const fs::path& file) {
+    const tavn::FrameImage frame = device.CaptureFrame();
+    irr::video::IVideoDriver* driver = device.Driver();
+    if (driver == nullptr || frame.width == 0) return false;
+    irr::video::IImage* picture = driver->createImage(
+        irr::video::ECF_R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(frame.width), static_cast<irr::u32>(frame.height)));
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            picture->setPixel(static_cast<irr::u32>(x), static_cast<irr::u32>(y), irr::video::SColor(0xFF000000 | frame.At(x, y)));
+        }
+    }
+    const bool written = driver->writeImageToFile(picture, file.c_str());
+    picture->drop();
+    return written;
+}
+
+// Runs frames until a touch, a key, the frame limit or a quit request.
+void RunFrames(tavn::ProcessObjects& objects, std::optional<long> frames) {
+    tavn::Environment& environment = objects.environment;
+    environment.FlushInput();
+    for (long frame = 0; !frames || frame < *frames; ++frame) {
+        environment.BeginFrame();
+        environment.EndFrame();
+        if (objects.services.QuitRequested() || objects.input.left.pressed || objects.input.keyDown) break;
+        environment.ClearInputEdges();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> parsed = ParseOptions(argc, argv);
+    if (!parsed) {
+        std::fputs(kUsage, stderr);
+        return kExitBadUsage;
+    }
+    Options options = *parsed;
+    options.archive = fs::absolute(options.archive);
+    if (options.screenshot) options.screenshot = fs::absolute(*options.screenshot);
+    std::string password;
+    if (options.passwordFile) {
+        const auto pieces = tavn::sys::ReadTextPieces(fs::absolute(*options.passwordFile).string(), 4096);
+        if (!pieces || pieces->empty()) {
+            std::fprintf(stderr, "wyndale-enginedemo: cannot read %s\n", options.passwordFile->c_str());
+            return kExitBadUsage;
+        }
+        password = std::string(tavn::Trim(pieces->front(), "\r\n"));
+    }
+
+    ScratchFolder scratch;
+    tavn::ProcessObjects objects(tavn::ProcessConfig::FromTerminalBuild(wyndale::MakeGameSettingsDefinition({})));
+    objects.archive.SetArchiveName(options.archive.string());
+    objects.archive.SetPassword(options.passwordFile ? password : objects.config.archivePassword);
+    objects.environment.SetOptions({!options.screenshot.has_value(), "Wyndale", "Tavn engine demo"});
+    tavn::EngineCreationParameters record = wyndale::WyndaleCreationParameters();
+    if (options.driver) record.DriverType = *options.driver;
+    if (!objects.environment.CreateEnvironment(record)) {
+        std::fputs("wyndale-enginedemo: the video device did not open\n", stderr);
+        return kExitFailure;
+    }
+    Scene scene;
+    BuildScene(scene, objects, options);
+    RunFrames(objects, options.frames);
+    int status = kExitSuccess;
+    if (options.screenshot && !WriteScreenshot(objects.environment.Device(), *options.screenshot)) {
+        std::fprintf(stderr, "wyndale-enginedemo: cannot write %s\n", options.screenshot->c_str());
+        status = kExitFailure;
+    }
+    scene = Scene{};
+    objects.environment.TeardownEnvironment();
+    return status;
+}
