@@ -6,6 +6,7 @@
 //
 //   wyndale-enginedemo [--archive PATH] [--password-file PATH] [--driver CODE] [--frames N]
 //                      [--screenshot FILE.png] [--picture NAME] [--pack-member NAME] [--font NAME]
+//   wyndale-enginedemo --help
 
 #include "core/ProcessObjects.h"
 #include "game/GameMain.h"
@@ -43,7 +44,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE      write the last frame as a PNG picture\n"
     "  --picture NAME         the picture shown (default: Card-1.png)\n"
     "  --pack-member NAME     the texture-pack member shown (default: TexPack.tid>>Token_1.tga)\n"
-    "  --font NAME            the text's font (default: Trading Post NF.ttf::Trading Post NF)\n";
+    "  --font NAME            the text's font (default: Trading Post NF.ttf::Trading Post NF)\n"
+    "  --help                 print this help\n";
 
 struct Options {
     fs::path archive;
@@ -169,6 +171,10 @@ void RunFrames(tavn::ProcessObjects& objects, std::optional<long> frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return kExitSuccess;
+    }
     const std::optional<Options> parsed = ParseOptions(argc, argv);
     if (!parsed) {
         std::fputs(kUsage, stderr);
