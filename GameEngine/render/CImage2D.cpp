@@ -1,5 +1,7 @@
 #include "render/CImage2D.h"
 
+#include "render/CpuImageDrawing.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +12,10 @@ constexpr std::string_view kPackMarkLower = ".tid>>";
 constexpr std::string_view kPackMarkUpper = ".TID>>";
 constexpr float kTurnedMemberRotation = 270.0f;
 constexpr int kBytesPerTexel = 4;
+constexpr int kVersion2Code = 2;             // the 2D device on the version 2 interface
+constexpr int kVersion7Code = 3;             // the 2D device on the version 7 interface
+constexpr uint32_t kOpaqueAlpha = 0xFF000000;
+constexpr uint32_t kRgbMask = 0x00FFFFFF;
 const ArchiveSelection kNoArchive;
 
 bool NamesPackMember(const std::string& name) {
@@ -44,9 +50,24 @@ irr::video::IVideoDriver* CImage2D::Driver() const {
     return context_.device != nullptr && context_.device->Has3D() ? context_.device->Driver() : nullptr;
 }
 
+bool CImage2D::OnSurfaceDevice() const {
+    return context_.device != nullptr && context_.device->Has2D() &&
+           (context_.device->DriverCode() == kVersion2Code || context_.device->DriverCode() == kVersion7Code);
+}
+
+CImageLoader::Kind CImage2D::SurfaceKind() const {
+    return context_.device->DriverCode() == kVersion2Code ? CImageLoader::Kind::DirectDraw2Surface
+                                                          : CImageLoader::Kind::DirectDraw7Surface;
+}
+
 bool CImage2D::Load(const char* name, const PixelRect* rectangle) {
     if (name != nullptr && NamesPackMember(name)) return LoadPackMember(name);
-    if (Driver() == nullptr || context_.loader == nullptr) return false;
+    if (context_.loader == nullptr) return false;
+    if (OnSurfaceDevice()) {
+        Release();
+        return name != nullptr ? LoadSurfacePicture(name, rectangle) : LoadBlankSurface(rectangle);
+    }
+    if (Driver() == nullptr) return false;
     UnlockPixels();
     Release();
     return name != nullptr ? LoadPicture(name, rectangle) : LoadBlank(rectangle);
@@ -95,12 +116,60 @@ bool CImage2D::LoadBlank(const PixelRect* rectangle) {
     return true;
 }
 
+bool CImage2D::LoadSurfacePicture(const std::string& name, const PixelRect* rectangle) {
+    CImageLoader& loader = *context_.loader;
+    const ArchiveSelection& archive = context_.archive != nullptr ? *context_.archive : kNoArchive;
+    if (!loader.LoadSurface(SurfaceKind(), name, archive, rectangle, surface_)) return false;
+    width_ = loader.LastWidth();
+    height_ = loader.LastHeight();
+    hasAlpha = loader.LastHasAlpha();
+    if (!hasAlpha) SetAlphaFromColourKey();
+    name_ = Cut(name);
+    source_ = rectangle != nullptr ? *rectangle : PixelRect{};
+    return true;
+}
+
+bool CImage2D::LoadBlankSurface(const PixelRect* rectangle) {
+    const int width = rectangle != nullptr ? rectangle->Width() : 0;
+    const int height = rectangle != nullptr ? rectangle->Height() : 0;
+    if (!CImageLoader::CreateBlankSurface(SurfaceKind(), width, height, surface_)) return false;
+    width_ = width;
+    height_ = height;
+    hasAlpha = false;
+    char stock[32];
+    std::snprintf(stock, sizeof stock, "Stock#%d", context_.loader->NextStockNumber());
+    name_ = stock;
+    source_ = *rectangle;
+    return true;
+}
+
+// A pixel that is exactly the magenta key becomes fully transparent, every other one opaque.
+void CImage2D::SetAlphaFromColourKey() {
+    uint32_t* pixels = surface_.Lock();
+    if (pixels == nullptr) return;
+    for (int line = 0; line < surface_.Height(); ++line) {
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(line) * surface_.Pitch());
+        for (int column = 0; column < surface_.Width(); ++column) {
+            uint32_t& pixel = row[column];
+            pixel = pixel == CImageLoader::kSurfaceColourKey ? pixel & kRgbMask : pixel | kOpaqueAlpha;
+        }
+    }
+    surface_.Unlock();
+}
+
 bool CImage2D::LoadPackMember(const std::string& name) {
     if (context_.loader == nullptr) return false;
     const ArchiveSelection& archive = context_.archive != nullptr ? *context_.archive : kNoArchive;
     if (!context_.loader->ParsePackEntry(name, archive)) return false;
     const TexturePackEntry& entry = context_.loader->Entry();
     source_ = PixelRect{entry.left, entry.top, entry.right, entry.bottom};
+    if (OnSurfaceDevice()) {
+        // Texture packs are a feature of the 3D devices: the member holds no pixels here.
+        Release();
+        shared_ = true;
+        packMember_ = true;
+        return true;
+    }
     if (Driver() == nullptr) return false;
     UnlockPixels();
     Release();
@@ -121,11 +190,11 @@ bool CImage2D::LoadPackMember(const std::string& name) {
 }
 
 uint8_t* CImage2D::LockPixels() {
-    if (texture_ == nullptr) return nullptr;
+    if (texture_ == nullptr && !surface_.Exists()) return nullptr;
     if (locked_ == nullptr) {
-        locked_ = static_cast<uint8_t*>(texture_->lock());
+        locked_ = texture_ != nullptr ? static_cast<uint8_t*>(texture_->lock()) : reinterpret_cast<uint8_t*>(surface_.Lock());
         if (locked_ == nullptr) return nullptr;
-        pitch_ = static_cast<int>(texture_->getPitch());
+        pitch_ = texture_ != nullptr ? static_cast<int>(texture_->getPitch()) : surface_.Pitch();
     }
     if (!packMember_) return locked_;
     return locked_ + static_cast<ptrdiff_t>(pitch_) * source_.top + kBytesPerTexel * source_.left;
@@ -133,6 +202,7 @@ uint8_t* CImage2D::LockPixels() {
 
 void CImage2D::UnlockPixels() {
     if (locked_ != nullptr && texture_ != nullptr) texture_->unlock();
+    if (locked_ != nullptr) surface_.Unlock();
     locked_ = nullptr;
     pitch_ = 0;
 }
@@ -141,6 +211,7 @@ void CImage2D::Release() {
     UnlockPixels();
     if (texture_ != nullptr && !shared_ && Driver() != nullptr) Driver()->removeTexture(texture_);
     texture_ = nullptr;
+    if (!shared_) surface_.Free();
     shared_ = false;
     packMember_ = false;
     atlasRotation_ = 0;
@@ -171,11 +242,19 @@ ImagePlacement CImage2D::Placement() const {
     g.cropRight = cropRight;
     g.cropBottom = cropBottom;
     g.atlasRotation = atlasRotation_;
-    if (context_.device != nullptr) {
+    if (context_.device != nullptr && context_.device->Has3D()) {
         g.screenWidth = context_.device->Width();
         g.screenHeight = context_.device->Height();
     }
     return PlaceImage(g);
+}
+
+void CImage2D::Draw() {
+    if (OnSurfaceDevice()) {
+        Draw(context_.device->Surfaces().Back());
+    } else {
+        Draw(kTextureTarget);
+    }
 }
 
 bool CImage2D::Draw(int target) {
@@ -187,6 +266,82 @@ bool CImage2D::Draw(int target) {
     drawn_ = placement.drawn;
     return DrawRotatedImage(*driver, texture_, extent_, placement.destination, placement.source, VertexColour(colour, alpha),
                             placement.rotation, placement.pivotX, placement.pivotY);
+}
+
+}  // namespace tavn
+
+namespace tavn {
+
+bool CImage2D::Draw(sys::PixelSurface& target, const PixelRect* clip) {
+    const ImagePlacement placement = Placement();
+    angle = placement.storedAngle;
+    if (!visible || !target.Exists() || !surface_.Exists()) return false;
+    drawn_ = placement.drawn;
+    return TakesKeyedCopy(placement) ? DrawKeyedCopy(target, placement, clip) : DrawOnProcessor(target, placement, clip);
+}
+
+// Upright, unfaded, untinted and unmirrored pictures without their own alpha are copied keyed,
+// unless they always take the drawing on the processor.
+bool CImage2D::TakesKeyedCopy(const ImagePlacement& placement) const {
+    const bool faded = alpha > 0 && alpha < 1;
+    const bool tinted = (colour & kRgbMask) != kRgbMask;
+    const bool mirrored = placement.source.Width() < 0 || placement.source.Height() < 0;
+    const bool upright = placement.rotation == 0 && placement.destination.Width() > 0 && placement.destination.Height() > 0;
+    return upright && gamma == 0 && !useGdiPlus && !hasAlpha && !faded && !tinted && !mirrored;
+}
+
+bool CImage2D::DrawKeyedCopy(sys::PixelSurface& target, const ImagePlacement& placement, const PixelRect* clip) {
+    PixelRect d = placement.destination;
+    PixelRect s = placement.source;
+    const int screenWidth = target.Width();
+    const int screenHeight = target.Height();
+    if (d.right < 0 || d.left >= screenWidth || d.bottom < 0 || d.top >= screenHeight) return false;
+    if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return false;
+    const float scaleAcross = static_cast<float>(d.Width()) / static_cast<float>(s.Width());
+    const float scaleDown = static_cast<float>(d.Height()) / static_cast<float>(s.Height());
+    auto sourceSpan = [](int pixels, float scale) { return static_cast<int>(static_cast<float>(pixels) / scale); };
+    if (d.left < 0) {
+        s.left += sourceSpan(-d.left, scaleAcross);
+        d.left = 0;
+    }
+    if (d.top < 0) {
+        s.top += sourceSpan(-d.top, scaleDown);
+        d.top = 0;
+    }
+    if (d.right > screenWidth) {
+        s.right -= sourceSpan(d.right - screenWidth, scaleAcross);
+        d.right = screenWidth;
+    }
+    if (d.bottom > screenHeight) {
+        s.bottom -= sourceSpan(d.bottom - screenHeight, scaleDown);
+        d.bottom = screenHeight;
+    }
+    surface_.SetColourKey(colourKey);
+    const auto rect = [](const PixelRect& r) { return sys::SurfaceRect{r.left, r.top, r.right, r.bottom}; };
+    const sys::SurfaceRect clipRect = clip != nullptr ? rect(*clip) : sys::SurfaceRect{0, 0, screenWidth, screenHeight};
+    return surface_.CopyKeyedTo(target, rect(s), rect(d), &clipRect);
+}
+
+bool CImage2D::DrawOnProcessor(sys::PixelSurface& target, const ImagePlacement& placement, const PixelRect* clip) {
+    CpuImageDraw draw;
+    draw.destination = placement.destination;
+    draw.source = placement.source;
+    draw.angle = placement.rotation;
+    draw.pivotX = placement.pivotX;
+    draw.pivotY = placement.pivotY;
+    draw.opacity = alpha > 0 && alpha < 1 ? alpha : 1;
+    draw.tint = colour & kRgbMask;
+    draw.gamma = gamma;
+    draw.keyed = !hasAlpha;
+    draw.colourKey = colourKey;
+    draw.clip = clip;
+    const bool lockedHere = locked_ == nullptr;
+    const PixelBlock picture{surface_.Lock(), surface_.Width(), surface_.Height(), surface_.Pitch(), hasAlpha};
+    const PixelBlock screen{target.Lock(), target.Width(), target.Height(), target.Pitch(), false};
+    const bool drawn = PaintImage(picture, screen, 0, 0, draw);
+    target.Unlock();
+    if (lockedHere) surface_.Unlock();
+    return drawn;
 }
 
 }  // namespace tavn

@@ -1,15 +1,18 @@
 // An image of the 2D layer: a picture with a position, alignment, scale, rotation, tint and
-// opacity, drawn each frame from the display layers it sits in. Its pixels are a texture of the
-// 3D video driver: a picture loaded by name (shared through the driver's texture cache), a member
-// rectangle of a texture pack, or a blank texture of its own. Magenta texels of pictures without
-// their own alpha are keyed out. Every failure is silent: the operation returns false and the
-// image is left empty.
+// opacity, drawn each frame from the display layers it sits in. On the 3D devices its pixels are a
+// texture of the video driver: a picture loaded by name (shared through the driver's texture
+// cache), a member rectangle of a texture pack, or a blank texture of its own. On the 2D devices
+// they are a 32-bit surface of its own, copied keyed into the window's back surface or drawn
+// turned, faded and tinted into it on the processor. Magenta pixels of pictures without their own
+// alpha are keyed out. Every failure is silent: the operation returns false and the image is left
+// empty.
 #pragma once
 
 #include "core/LayerItem.h"
 #include "render/CImageLoader.h"
 #include "render/ImageContext.h"
 #include "render/ImageDrawing.h"
+#include "sys/PixelSurface.h"
 
 #include <cstdint>
 #include <string>
@@ -37,14 +40,16 @@ public:
     void UnlockPixels();
     void Release();         // lets go of the pixels; name and sizes stay
 
-    // Draws the image on the target (3D devices: any non-zero value); true when drawn.
+    // Draws the image on the target of a 3D device (any non-zero value); true when drawn.
     bool Draw(int target);
+    // Draws the image of a 2D device into the target surface, within the clip when given; true when drawn.
+    bool Draw(sys::PixelSurface& target, const PixelRect* clip = nullptr);
     // The placement of the next draw, without drawing.
     ImagePlacement Placement() const;
 
     // LayerItem
     bool DrawsOverScene() const override { return overScene; }
-    void Draw() override { Draw(kTextureTarget); }
+    void Draw() override;  // on the device's own target: the texture path or the back surface
     float BlinkInterval() const override { return blinkInterval; }
     uint64_t NextBlinkCount() const override { return nextBlink_; }
     void SetNextBlinkCount(uint64_t count) override { nextBlink_ = count; }
@@ -59,6 +64,8 @@ public:
     int Height() const { return height_; }
     bool HasTexture() const { return texture_ != nullptr; }
     irr::video::ITexture* Texture() const { return texture_; }
+    bool HasSurface() const { return surface_.Exists(); }
+    const sys::PixelSurface& Surface() const { return surface_; }
     const PixelRect& SourceRectangle() const { return source_; }
     bool IsPackMember() const { return packMember_; }
     bool IsShared() const { return shared_; }
@@ -75,8 +82,10 @@ public:
     int alignY = AlignCentre;         // AlignTop, AlignBottom, AlignCentre or the hotspot row
     float scaleX = 1;
     float scaleY = 1;
+    float gamma = 0;                  // 2D devices: gamma correction when not 0
     bool hasAlpha = false;            // the picture's own alpha is used (no colour key)
     float alpha = 0;                  // strictly between 0 and 1 fades; otherwise opaque
+    bool useGdiPlus = true;           // 2D devices: always draw on the processor, never by the keyed copy
     uint32_t colour = kOpaqueWhite;   // tint; red, green and blue are used
     const CImage2D* parent = nullptr; // its position is added, or none
     bool flipVertical = false;
@@ -95,12 +104,21 @@ private:
     bool LoadPicture(const std::string& name, const PixelRect* rectangle);
     bool LoadBlank(const PixelRect* rectangle);
     void KeyOutMagenta();
+    bool OnSurfaceDevice() const;
+    CImageLoader::Kind SurfaceKind() const;
+    bool LoadSurfacePicture(const std::string& name, const PixelRect* rectangle);
+    bool LoadBlankSurface(const PixelRect* rectangle);
+    void SetAlphaFromColourKey();
+    bool TakesKeyedCopy(const ImagePlacement& placement) const;
+    bool DrawKeyedCopy(sys::PixelSurface& target, const ImagePlacement& placement, const PixelRect* clip);
+    bool DrawOnProcessor(sys::PixelSurface& target, const ImagePlacement& placement, const PixelRect* clip);
     void TakeName(const std::string& file);
     irr::video::IVideoDriver* Driver() const;
 
     ImageContext context_;                   // device, scaling, layers, loader and archive
     std::string name_;                       // picture name, or "Stock#%d"
-    irr::video::ITexture* texture_ = nullptr;  // the pixels, or none
+    irr::video::ITexture* texture_ = nullptr;  // the pixels on a 3D device, or none
+    sys::PixelSurface surface_;              // the pixels on a 2D device, or none
     int width_ = 0;                          // picture size (a pack member's rectangle size)
     int height_ = 0;
     irr::core::dimension2du extent_;         // source pixels the texture's original size holds

@@ -56,11 +56,44 @@ irr::video::ITexture* WithoutMipMaps(irr::video::IVideoDriver& driver, Create cr
     return texture;
 }
 
+// Copies the picture's part into the surface, pixels outside the picture left zero.
+void CopyPicture(irr::video::IImage& image, const PixelRect& part, bool withAlpha, sys::PixelSurface& surface) {
+    const irr::core::dimension2du size = image.getDimension();
+    const uint32_t mask = withAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    uint32_t* pixels = surface.Lock();
+    if (pixels == nullptr) return;
+    for (int y = 0; y < surface.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * surface.Pitch());
+        const int pictureY = part.top + y;
+        if (pictureY < 0 || pictureY >= static_cast<int>(size.Height)) continue;
+        for (int x = 0; x < surface.Width(); ++x) {
+            const int pictureX = part.left + x;
+            if (pictureX < 0 || pictureX >= static_cast<int>(size.Width)) continue;
+            row[x] = image.getPixel(static_cast<irr::u32>(pictureX), static_cast<irr::u32>(pictureY)).color & mask;
+        }
+    }
+    surface.Unlock();
+}
+
 int FieldInteger(std::string_view field) {
     return static_cast<int>(std::strtol(std::string(field).c_str(), nullptr, 10));
 }
 
 }  // namespace
+
+CImageLoader::~CImageLoader() {
+    if (decoder_ != nullptr) decoder_->drop();
+}
+
+irr::video::IVideoDriver* CImageLoader::Decoder() {
+    if (decoder_ == nullptr) {
+        irr::SIrrlichtCreationParameters parameters;
+        parameters.DriverType = irr::video::EDT_NULL;
+        parameters.LoggingLevel = irr::ELL_NONE;
+        decoder_ = irr::createDeviceEx(parameters);
+    }
+    return decoder_ != nullptr ? decoder_->getVideoDriver() : nullptr;
+}
 
 uint32_t CImageLoader::RoundUpToPowerOfTwo(uint32_t side) {
     if (side <= 1) return side;
@@ -116,6 +149,43 @@ bool CImageLoader::LoadTexture(irr::video::IVideoDriver& driver, const std::stri
     lastPitch_ = static_cast<int>(texture->getPitch());
     lastHasAlpha_ = NamesAlphaPicture(name);
     records_.push_back({name.substr(0, kMaxName - 1), lastWidth_, lastHeight_, lastPitch_, colourBits, lastHasAlpha_, texture});
+    return true;
+}
+
+bool CImageLoader::LoadSurface(Kind kind, const std::string& name, const ArchiveSelection& archive, const PixelRect* rectangle,
+                               sys::PixelSurface& surface) {
+    surface.Free();
+    if (kind == Kind::Texture) return false;
+    irr::video::IVideoDriver* decoder = Decoder();
+    if (decoder == nullptr) return false;
+    irr::io::IReadFile* file = OpenPicture(name, archive);
+    if (file == nullptr) return false;
+    irr::video::IImage* image = decoder->createImageFromFile(file);
+    file->drop();
+    if (image == nullptr) return false;
+    const int pictureWidth = static_cast<int>(image->getDimension().Width);
+    const int pictureHeight = static_cast<int>(image->getDimension().Height);
+    const PixelRect part = rectangle != nullptr ? *rectangle : PixelRect{0, 0, pictureWidth, pictureHeight};
+    const bool hasAlpha = NamesAlphaPicture(name);
+    if (surface.Create(part.Width(), part.Height(), true)) {
+        CopyPicture(*image, part, hasAlpha, surface);
+    }
+    image->drop();
+    if (!surface.Exists()) return false;
+    surface.SetColourKey(kSurfaceColourKey);
+    lastWidth_ = surface.Width();
+    lastHeight_ = surface.Height();
+    lastPitch_ = surface.Pitch();
+    lastHasAlpha_ = hasAlpha;
+    lastDecoded_ = true;
+    records_.push_back({name.substr(0, kMaxName - 1), lastWidth_, lastHeight_, lastPitch_, kSurfaceBits, false, surface.Handle()});
+    return true;
+}
+
+bool CImageLoader::CreateBlankSurface(Kind kind, int width, int height, sys::PixelSurface& surface) {
+    surface.Free();
+    if (kind == Kind::Texture || !surface.Create(width, height, true)) return false;
+    surface.SetColourKey(kSurfaceColourKey);
     return true;
 }
 

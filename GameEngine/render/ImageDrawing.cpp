@@ -1,8 +1,12 @@
 #include "render/ImageDrawing.h"
 
+#include "render/CpuImageDrawing.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace tavn {
 namespace {
@@ -183,7 +187,7 @@ private:
     irr::core::matrix4 projection_;
 };
 
-// The basic software renderer blends and turns nothing: it copies the picture upright.
+// The software renderers' own copy of the picture, upright and keyed by the texture's alpha.
 bool DrawUpright(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
                  const PixelRect& d, const PixelRect& s, irr::video::SColor colour) {
     const irr::video::SColor colours[4] = {colour, colour, colour, colour};
@@ -195,6 +199,155 @@ bool DrawUpright(irr::video::IVideoDriver& driver, irr::video::ITexture* texture
     return true;
 }
 
+constexpr const char* kScratchName = "Turned image scratch";  // the software renderers' composing texture
+constexpr int kBayerSize = 4;
+// Thresholds of a 4 by 4 ordered dither, 0 to 15: how a one-bit alpha shows a fade.
+constexpr std::array<std::array<uint8_t, kBayerSize>, kBayerSize> kBayer{{{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
+
+// The texture the software renderers compose turned and faded images in, as large as the screen
+// with its sides rounded up to powers of two; it stays in the driver's cache.
+irr::video::ITexture* ScratchTexture(irr::video::IVideoDriver& driver, irr::core::dimension2du screen) {
+    if (irr::video::ITexture* scratch = driver.findTexture(kScratchName)) return scratch;
+    // A largest size of zero means the driver sets no limit.
+    const irr::core::dimension2du largest = driver.getMaxTextureSize();
+    auto side = [](irr::u32 screenSide, irr::u32 limit) {
+        const irr::u32 rounded = CImageLoader::RoundUpToPowerOfTwo(screenSide);
+        return limit == 0 ? rounded : std::min(rounded, limit);
+    };
+    const irr::core::dimension2du size(side(screen.Width, largest.Width), side(screen.Height, largest.Height));
+    const bool mipMaps = driver.getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
+    driver.setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
+    irr::video::ITexture* scratch = driver.addTexture(size, kScratchName, irr::video::ECF_A8R8G8B8);
+    driver.setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
+    return scratch;
+}
+
+bool IsSupportedFormat(irr::video::ECOLOR_FORMAT format) {
+    return format == irr::video::ECF_A8R8G8B8 || format == irr::video::ECF_A1R5G5B5;
+}
+
+// A software texture's texels as 32-bit straight ARGB while it lives: the texture's own when they
+// are 32-bit, a converted copy of 16-bit ones.
+class TexelsRead {
+public:
+    explicit TexelsRead(irr::video::ITexture& texture) : texture_(texture) {
+        const irr::core::dimension2du size = texture.getOriginalSize();
+        const irr::video::ECOLOR_FORMAT format = texture.getColorFormat();
+        if (!IsSupportedFormat(format)) return;
+        const int bytes = format == irr::video::ECF_A8R8G8B8 ? 4 : 2;
+        const int pitch = static_cast<int>(texture.getPitch());
+        if (pitch < static_cast<int>(size.Width) * bytes) return;
+        const auto* texels = static_cast<const uint8_t*>(texture.lock(irr::video::ETLM_READ_ONLY));
+        if (texels == nullptr) return;
+        locked_ = true;
+        block_ = PixelBlock{nullptr, static_cast<int>(size.Width), static_cast<int>(size.Height), pitch, true};
+        if (bytes == 4) {
+            block_.pixels = const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(texels));
+            return;
+        }
+        converted_.resize(static_cast<size_t>(size.Width) * size.Height);
+        for (irr::u32 y = 0; y < size.Height; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(texels + static_cast<ptrdiff_t>(y) * pitch);
+            for (irr::u32 x = 0; x < size.Width; ++x) converted_[y * size.Width + x] = irr::video::A1R5G5B5toA8R8G8B8(row[x]);
+        }
+        block_.pixels = converted_.data();
+        block_.pitch = static_cast<int>(size.Width) * 4;
+    }
+    ~TexelsRead() {
+        if (locked_) texture_.unlock();
+    }
+    TexelsRead(const TexelsRead&) = delete;
+    TexelsRead& operator=(const TexelsRead&) = delete;
+
+    const PixelBlock& Block() const { return block_; }  // no pixels when they cannot be read
+
+private:
+    irr::video::ITexture& texture_;    // the texture read
+    bool locked_ = false;              // the texture is locked
+    PixelBlock block_;                 // its texels as 32-bit ARGB
+    std::vector<uint32_t> converted_;  // the copy of 16-bit texels
+};
+
+uint32_t Straight(uint32_t premultiplied) {
+    const uint32_t alpha = premultiplied >> 24;
+    if (alpha == 0) return 0;
+    auto undo = [alpha](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + alpha / 2) / alpha); };
+    return (alpha << 24) | (undo((premultiplied >> 16) & 0xFF) << 16) | (undo((premultiplied >> 8) & 0xFF) << 8) |
+           undo(premultiplied & 0xFF);
+}
+
+// Copies the composed pixels (premultiplied) into the scratch texture's top-left corner: straight
+// 32-bit colour, or 16-bit colour whose one alpha bit is dithered from the alpha.
+bool FillScratch(irr::video::ITexture& scratch, const std::vector<uint32_t>& composed, int width, int height) {
+    const irr::video::ECOLOR_FORMAT format = scratch.getColorFormat();
+    if (!IsSupportedFormat(format)) return false;
+    auto* texels = static_cast<uint8_t*>(scratch.lock(irr::video::ETLM_WRITE_ONLY));
+    if (texels == nullptr) return false;
+    const int pitch = static_cast<int>(scratch.getPitch());
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = texels + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t colour = Straight(composed[static_cast<size_t>(y * width + x)]);
+            if (format == irr::video::ECF_A8R8G8B8) {
+                reinterpret_cast<uint32_t*>(row)[x] = colour;
+                continue;
+            }
+            const uint32_t threshold = kBayer[static_cast<size_t>(y % kBayerSize)][static_cast<size_t>(x % kBayerSize)];
+            const bool shown = (colour >> 24) * 16 > threshold * 255 + 127;
+            const uint16_t texel = irr::video::A8R8G8B8toA1R5G5B5(colour);
+            reinterpret_cast<uint16_t*>(row)[x] = shown ? static_cast<uint16_t>(texel | 0x8000) : static_cast<uint16_t>(texel & 0x7FFF);
+        }
+    }
+    scratch.unlock();
+    return true;
+}
+
+// The software renderers' turned, faded, tinted or mirrored draw: the picture is composed on the
+// processor into the scratch texture, which is then copied to the screen keyed by its alpha.
+bool DrawOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
+                     const PixelRect& destination, const PixelRect& source, irr::video::SColor colour, float angle, int pivotX,
+                     int pivotY) {
+    const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
+    irr::video::ITexture* scratch = ScratchTexture(driver, screen);
+    if (scratch == nullptr) return false;
+    const irr::core::dimension2du room = scratch->getSize();
+    PixelRect bounds = TurnedBounds(destination, angle, pivotX, pivotY);
+    bounds.left = std::max(bounds.left, 0);
+    bounds.top = std::max(bounds.top, 0);
+    bounds.right = std::min({bounds.right, static_cast<int>(screen.Width), bounds.left + static_cast<int>(room.Width)});
+    bounds.bottom = std::min({bounds.bottom, static_cast<int>(screen.Height), bounds.top + static_cast<int>(room.Height)});
+    if (bounds.Width() <= 0 || bounds.Height() <= 0) return true;
+    std::vector<uint32_t> composed(static_cast<size_t>(bounds.Width()) * static_cast<size_t>(bounds.Height()), 0);
+    {
+        TexelsRead picture(*texture);
+        if (picture.Block().pixels == nullptr) return false;
+        CpuImageDraw draw;
+        draw.destination = destination;
+        draw.source = source;
+        draw.angle = angle;
+        draw.pivotX = pivotX;
+        draw.pivotY = pivotY;
+        draw.opacity = static_cast<float>(colour.getAlpha()) / 255.0f;
+        draw.tint = colour.color & 0xFFFFFF;
+        draw.keyed = false;
+        draw.smooth = false;  // the 3D drivers' own texels, as OpenGL draws them
+        const irr::core::dimension2du original = texture->getOriginalSize();
+        draw.texelsPerPixelX = static_cast<float>(original.Width) / static_cast<float>(extent.Width);
+        draw.texelsPerPixelY = static_cast<float>(original.Height) / static_cast<float>(extent.Height);
+        const PixelBlock target{composed.data(), bounds.Width(), bounds.Height(), bounds.Width() * 4, true};
+        if (!PaintImage(picture.Block(), target, bounds.left, bounds.top, draw)) return false;
+    }
+    if (!FillScratch(*scratch, composed, bounds.Width(), bounds.Height())) return false;
+    driver.draw2DImage(scratch, irr::core::position2di(bounds.left, bounds.top), irr::core::recti(0, 0, bounds.Width(), bounds.Height()),
+                       nullptr, irr::video::SColor(0xFFFFFFFF), true);
+    return true;
+}
+
+// Whether the software renderers' own upright copy draws the image as it should.
+bool IsPlainCopy(const PixelRect& source, irr::video::SColor colour, float angle) {
+    return angle == 0 && colour.color == 0xFFFFFFFF && source.Width() > 0 && source.Height() > 0;
+}
+
 }  // namespace
 
 bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
@@ -202,8 +355,10 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
     if (texture == nullptr) return false;
     const irr::video::E_DRIVER_TYPE type = driver.getDriverType();
     if (extent.Width == 0 || extent.Height == 0) return false;
-    // Burning's renderer draws the turned quad only until the 3D scene first drew; it copies upright.
     if (type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO) {
+        if (!IsPlainCopy(source, colour, angle) && DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
+            return true;
+        }
         return DrawUpright(driver, texture, extent, destination, source, colour);
     }
     const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();

@@ -4,9 +4,13 @@
 //
 // The rotating draw turns the rectangle about a pivot, clockwise for positive angles (y grows
 // downwards), fades it by the vertex colours' alpha and keys it by the texture's alpha channel.
-// OpenGL draws it through the 3D pipeline in device coordinates. The software renderers copy the
-// picture upright with the engine's 2D image draw instead (keyed by the texture's alpha; Burning's
-// renderer turns the quad only until the 3D scene first drew, the basic renderer blends nothing).
+// OpenGL draws it through the 3D pipeline in device coordinates. The two software renderers draw
+// an upright, unfaded, untinted and unmirrored picture with the engine's own 2D image copy, keyed
+// by the texture's alpha. Anything else they compose on the processor: the picture is turned,
+// mirrored, tinted and faded with cairo into a scratch texture as large as the screen, which is
+// then copied the same way. On Burning's renderer the copy blends by the composed alpha, so turned
+// edges are smooth and fades exact. The basic renderer keeps 16-bit textures with one alpha bit
+// and blends nothing: its turned images have hard edges and a fade shows as an ordered dither.
 #pragma once
 
 #include "core/DesignScaling.h"

@@ -89,8 +89,7 @@ bool SurfaceWindow::Open(const SurfaceWindowMode& mode) {
         Close();
         return false;
     }
-    back_ = SDL_CreateRGBSurfaceWithFormat(0, mode.width, mode.height, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (back_ == nullptr || SDL_GetWindowSurface(AsWindow(window_)) == nullptr) {
+    if (!back_.Create(mode.width, mode.height, false) || SDL_GetWindowSurface(AsWindow(window_)) == nullptr) {
         Close();
         return false;
     }
@@ -117,9 +116,8 @@ bool SurfaceWindow::SetFullscreenMode(const SurfaceWindowMode& mode) {
 }
 
 void SurfaceWindow::Close() {
-    if (back_ != nullptr) SDL_FreeSurface(AsSurface(back_));
+    back_.Free();
     if (window_ != nullptr) SDL_DestroyWindow(AsWindow(window_));
-    back_ = nullptr;
     window_ = nullptr;
 }
 
@@ -150,22 +148,20 @@ DesktopSize SurfaceWindow::WorkArea() const {
 void SurfaceWindow::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void SurfaceWindow::FillBack(uint32_t rgb) {
-    if (back_ != nullptr) SDL_FillRect(AsSurface(back_), nullptr, rgb);
+    back_.Fill(rgb);
 }
 
 void SurfaceWindow::Present() {
-    if (window_ == nullptr || back_ == nullptr) return;
+    if (window_ == nullptr || !back_.Exists()) return;
     SDL_Surface* primary = SDL_GetWindowSurface(AsWindow(window_));
     if (primary == nullptr) return;
-    SDL_BlitSurface(AsSurface(back_), nullptr, primary, nullptr);
+    SDL_BlitSurface(AsSurface(back_.Handle()), nullptr, primary, nullptr);
     SDL_UpdateWindowSurface(AsWindow(window_));
 }
 
-uint32_t* SurfaceWindow::BackPixels() {
-    return back_ == nullptr ? nullptr : static_cast<uint32_t*>(AsSurface(back_)->pixels);
-}
+uint32_t* SurfaceWindow::BackPixels() { return back_.Pixels(); }
 
-int SurfaceWindow::BackPitch() const { return back_ == nullptr ? 0 : AsSurface(back_)->pitch; }
+int SurfaceWindow::BackPitch() const { return back_.Pitch(); }
 
 uint32_t SurfaceWindow::FramePixel(int x, int y) const {
     SDL_Surface* primary = window_ == nullptr ? nullptr : SDL_GetWindowSurface(AsWindow(window_));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sys/DesktopWindows.h"
+#include "sys/PixelSurface.h"
 #include "sys/WindowMessage.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ public:
     void Present();               // the back surface onto the window
     uint32_t* BackPixels();       // first pixel of the back surface, rows BackPitch bytes apart
     int BackPitch() const;
+    PixelSurface& Back() { return back_; }  // the surface each frame is drawn into
     uint32_t FramePixel(int x, int y) const;  // 0xRRGGBB of the window's client area as presented
 
     bool NextMessage(WindowMessage& message);  // the next pending input message; false when none
@@ -52,7 +54,7 @@ private:
     bool SetFullscreenMode(const SurfaceWindowMode& mode);
 
     void* window_ = nullptr;   // the window
-    void* back_ = nullptr;     // the off-screen back surface
+    PixelSurface back_;        // the off-screen back surface
     int openedBits_ = 0;       // depth actually opened
 };
 

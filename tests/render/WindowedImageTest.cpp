@@ -146,25 +146,44 @@ TEST_F(WindowedImageTest, CentredImageCoversItsRectangle) {
 }
 
 TEST_F(WindowedImageTest, HalfAlphaBlendsAndTheEndsDrawOpaque) {
-  for (const Driver& driver : {kOpenGL}) {
-    Open(driver.code);
-    const std::string path = RedPicture("bar.png", 100, 40);
-    const uint32_t halfway = 0xA5257F;  // red over the clear colour, half and half
-    for (const auto& [alpha, expected] : {std::pair{0.5f, halfway}, {0.0f, kRed}, {1.0f, kRed}}) {
-        SCOPED_TRACE(driver.name);
-        SCOPED_TRACE(alpha);
-        CImage2D image(context, path);
-        image.x = 400;
-        image.y = 300;
-        image.alpha = alpha;
-        const FrameImage frame = DrawFrame(image);
-        EXPECT_TRUE(CloseTo(frame.At(400, 300), expected, 3)) << std::hex << frame.At(400, 300);
+    for (const Driver& driver : {kOpenGL, kBurnings}) {
+        Open(driver.code);
+        const std::string path = RedPicture("bar.png", 100, 40);
+        const uint32_t halfway = 0xA5257F;  // red over the clear colour, half and half
+        for (const auto& [alpha, expected] : {std::pair{0.5f, halfway}, {0.0f, kRed}, {1.0f, kRed}}) {
+            SCOPED_TRACE(driver.name);
+            SCOPED_TRACE(alpha);
+            CImage2D image(context, path);
+            image.x = 400;
+            image.y = 300;
+            image.alpha = alpha;
+            const FrameImage frame = DrawFrame(image);
+            EXPECT_TRUE(CloseTo(frame.At(400, 300), expected, 3)) << std::hex << frame.At(400, 300);
+        }
     }
-  }
+}
+
+TEST_F(WindowedImageTest, HalfAlphaOnTheBasicRendererShowsEveryOtherPixel) {
+    Open(kBasicSoftware.code);
+    CImage2D image(context, RedPicture("bar.png", 100, 40));
+    image.x = 400;
+    image.y = 300;
+    image.alpha = 0.5f;
+    const FrameImage frame = DrawFrame(image);
+    int red = 0;
+    int clear = 0;
+    for (int y = 290; y < 310; ++y) {
+        for (int x = 380; x < 420; ++x) {
+            red += CloseTo(frame.At(x, y), kRed, 8) ? 1 : 0;
+            clear += CloseTo(frame.At(x, y), kClearColour, 8) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(red, 400);
+    EXPECT_EQ(clear, 400);
 }
 
 TEST_F(WindowedImageTest, RotationTurnsClockwiseAboutThePivot) {
-    for (const Driver& driver : {kOpenGL}) {
+    for (const Driver& driver : {kOpenGL, kBurnings, kBasicSoftware}) {
         SCOPED_TRACE(driver.name);
         Open(driver.code);
         // Top half red, bottom half green, so the turn's direction shows.
@@ -184,6 +203,62 @@ TEST_F(WindowedImageTest, RotationTurnsClockwiseAboutThePivot) {
         EXPECT_TRUE(CloseTo(at(90, 35), kGreen, 8)) << std::hex << at(90, 35);
         EXPECT_TRUE(CloseTo(at(5, 5), kRed, 8)) << std::hex << at(5, 5);
         EXPECT_TRUE(CloseTo(frame.At(490, 305), kClearColour, 8)) << std::hex << frame.At(490, 305);
+    }
+}
+
+// Pixels of the frame that no pixel at most one step away in the other frame comes close to.
+int PixelsAwayFrom(const FrameImage& frame, const FrameImage& other, int tolerance) {
+    int away = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = CloseTo(frame.At(x, y), other.At(x + dx, y + dy), tolerance);
+            }
+            away += near ? 0 : 1;
+        }
+    }
+    return away;
+}
+
+TEST_F(WindowedImageTest, BurningsRendererTurnsAndFadesImagesAsOpenGLDoes) {
+    constexpr uint32_t kBlue = 0x0000C0;
+    constexpr uint32_t kYellow = 0xFFFF00;
+    const struct {
+        const char* name;
+        float angle;
+        int alignX;
+        int alignY;
+        bool flipHorizontal;
+        float alpha;
+    } cases[] = {{"30 degrees about the centre", 30, AlignCentre, AlignCentre, false, 0},
+                 {"-45 degrees about the top-left corner", -45, AlignLeft, AlignTop, false, 0},
+                 {"200 degrees about a hotspot", 200, 10, 30, false, 0},
+                 {"mirrored and turned 60 degrees", 60, AlignRight, AlignBottom, true, 0},
+                 {"faded and turned 120 degrees", 120, AlignCentre, AlignCentre, false, 0.5f}};
+    std::vector<FrameImage> frames[2];
+    for (const Driver& driver : {kOpenGL, kBurnings}) {
+        Open(driver.code);
+        // Four quarters of different colours, so any wrong turn or mirror shows.
+        const std::string path = WritePicture("quarters.png", 100, 40, [=](int x, int y) {
+            return 0xFF000000u | (y < 20 ? (x < 50 ? kRed : kGreen) : (x < 50 ? kBlue : kYellow));
+        });
+        for (const auto& c : cases) {
+            CImage2D image(context, path);
+            image.x = 400;
+            image.y = 300;
+            image.angle = c.angle;
+            image.alignX = c.alignX;
+            image.alignY = c.alignY;
+            image.flipHorizontal = c.flipHorizontal;
+            image.alpha = c.alpha;
+            frames[driver.code == kOpenGL.code ? 0 : 1].push_back(DrawFrame(image));
+        }
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_LE(PixelsAwayFrom(frames[1][i], frames[0][i], 24), 20);
+        EXPECT_LE(PixelsAwayFrom(frames[0][i], frames[1][i], 24), 20);
     }
 }
 
