@@ -14,7 +14,7 @@ namespace wyndale::mediakit {
 
 namespace {
 
-constexpr size_t kBatchDeals = 512;   // deals solved between two checks of the files
+constexpr size_t kBatchDeals = 128;   // deals solved between two checks of the files
 constexpr int kMostWorkers = 8;       // more threads than this are not started
 
 }  // namespace

@@ -28,11 +28,11 @@ bool DeckSolver::AddNode(const Node& node) {
     const uint32_t next = static_cast<uint32_t>(nodes_.size());
     const uint32_t rankBit = 1u << node.rank;
     bool added = false;
-    TableauTable::Entry& entry = seen_.FindOrAdd(node.mask, next, added);
+    TableauTable::Entry& entry = seen_.FindOrAdd(node.mask, added);
     if ((entry.ranks & rankBit) != 0) return false;
     entry.ranks |= rankBit;
     nodes_.push_back(node);
-    if (added) tableaus_.push_back(static_cast<int32_t>(next));
+    if (added) tableaus_.push_back(Reached{node.mask, static_cast<int32_t>(next)});
     return true;
 }
 
@@ -53,9 +53,10 @@ void DeckSolver::TurnOnto(int level) {
     }
     const size_t known = tableaus_.size();  // tableaus reached on this level are not turned from
     for (size_t index = 0; index < known; ++index) {
-        const int32_t first = tableaus_[index];
-        const TableauMask mask = nodes_[first].mask;
-        if (HasPlay(mask, rank)) AddNode(Node{mask, static_cast<int8_t>(rank), kTurnedTo, level8, first});
+        const Reached reached = tableaus_[index];
+        if (HasPlay(reached.mask, rank)) {
+            AddNode(Node{reached.mask, static_cast<int8_t>(rank), kTurnedTo, level8, reached.firstNode});
+        }
     }
 }
 

@@ -60,7 +60,12 @@ private:
     Deal deal_{};                                         // the deal being solved
     std::array<TableauMask, kRanks> playableOnto_{};      // tableau cards adjacent to each rank
     std::vector<Node> nodes_;                             // every node of the deal, in order made
-    std::vector<int32_t> tableaus_;                       // first node of each distinct tableau
+    struct Reached {
+        TableauMask mask = 0;  // a tableau
+        int32_t firstNode = 0; // the node that first reached it
+    };
+
+    std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
     TableauTable seen_;                                   // tableaus reached and their ranks
     uint64_t statesVisited_ = 0;                          // nodes made over every solve
 };

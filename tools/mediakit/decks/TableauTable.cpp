@@ -26,7 +26,7 @@ size_t TableauTable::Home(TableauMask mask) const {
     return static_cast<size_t>(mixed) & (slots_.size() - 1);
 }
 
-TableauTable::Entry& TableauTable::FindOrAdd(TableauMask mask, uint32_t firstNode, bool& added) {
+TableauTable::Entry& TableauTable::FindOrAdd(TableauMask mask, bool& added) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
     const size_t wrap = slots_.size() - 1;
     for (size_t index = Home(mask);; index = (index + 1) & wrap) {
@@ -37,7 +37,7 @@ TableauTable::Entry& TableauTable::FindOrAdd(TableauMask mask, uint32_t firstNod
             return entry;
         }
         if (!used) {
-            entry = Entry{mask, generation_ << kRanks, firstNode};
+            entry = Entry{mask, generation_ << kRanks};
             ++size_;
             added = true;
             return entry;
@@ -54,7 +54,7 @@ void TableauTable::Grow() {
     bool added = false;
     for (const Entry& entry : old) {
         if ((entry.ranks >> kRanks) != current) continue;
-        FindOrAdd(entry.mask, entry.firstNode, added).ranks = (generation_ << kRanks) | (entry.ranks & kRankBits);
+        FindOrAdd(entry.mask, added).ranks = (generation_ << kRanks) | (entry.ranks & kRankBits);
     }
 }
 

@@ -1,5 +1,5 @@
 // The solver's record of the tableaus reached in one deal: for each tableau, the waste ranks it
-// has been reached with and its first node. Open addressing with 12-byte slots, so that a deal's
+// has been reached with. Open addressing with 8-byte slots, so that a deal's
 // hundred thousand or so tableaus stay close together in memory; emptied for the next deal by a
 // generation count kept beside the rank bits.
 #pragma once
@@ -17,7 +17,6 @@ public:
     struct Entry {
         TableauMask mask = 0;       // the tableau
         uint32_t ranks = 0;         // bit r: reached with waste rank r; the generation above them
-        uint32_t firstNode = 0;     // the node that first reached it
     };
 
     static constexpr uint32_t kRankBits = (1u << kRanks) - 1;  // the rank part of Entry::ranks
@@ -26,9 +25,9 @@ public:
 
     // Forgets every tableau.
     void Clear();
-    // The tableau's entry; a new one (ranks 0, firstNode as given) when it was not there, with
-    // added set. The pointer is valid until the next call.
-    Entry& FindOrAdd(TableauMask mask, uint32_t firstNode, bool& added);
+    // The tableau's entry; a new one with no ranks when it was not there, with added set. The
+    // reference is valid until the next call.
+    Entry& FindOrAdd(TableauMask mask, bool& added);
     size_t Size() const { return size_; }  // tableaus held
 
 private:
