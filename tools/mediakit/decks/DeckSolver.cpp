@@ -8,7 +8,9 @@
 
 namespace wyndale::mediakit {
 
-DeckSolver::DeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {}
+DeckSolver::DeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {
+    for (int p = 0; p < kTableauCards; ++p) covering_[p] = TableauLayout::Get().CoveringCards(p);
+}
 
 void DeckSolver::PrepareDeal(const Deal& deal) {
     deal_ = deal;
@@ -26,20 +28,20 @@ void DeckSolver::PrepareDeal(const Deal& deal) {
 
 bool DeckSolver::AddNode(const Node& node) {
     const uint32_t next = static_cast<uint32_t>(nodes_.size());
-    const uint32_t rankBit = 1u << node.rank;
     bool added = false;
-    TableauTable::Entry& entry = seen_.FindOrAdd(node.mask, added);
-    if ((entry.ranks & rankBit) != 0) return false;
-    entry.ranks |= rankBit;
+    const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
+    if (added) tableaus_.push_back(Reached{node.mask, static_cast<int32_t>(next), 0});
+    Reached& reached = tableaus_[number];
+    const uint32_t rankBit = 1u << node.rank;
+    if ((reached.ranks & rankBit) != 0) return false;
+    reached.ranks |= rankBit;
     nodes_.push_back(node);
-    if (added) tableaus_.push_back(Reached{node.mask, static_cast<int32_t>(next)});
     return true;
 }
 
 bool DeckSolver::HasPlay(TableauMask mask, int rank) const {
-    const TableauLayout& layout = TableauLayout::Get();
     for (TableauMask candidates = mask & playableOnto_[rank]; candidates != 0; candidates &= candidates - 1) {
-        if ((mask & layout.CoveringCards(std::countr_zero(candidates))) == 0) return true;
+        if ((mask & covering_[std::countr_zero(candidates)]) == 0) return true;
     }
     return false;
 }
@@ -51,24 +53,26 @@ void DeckSolver::TurnOnto(int level) {
         AddNode(Node{kFullTableau, static_cast<int8_t>(rank), kTurnedTo, level8, -1});
         return;
     }
+    const uint32_t rankBit = 1u << rank;
     const size_t known = tableaus_.size();  // tableaus reached on this level are not turned from
     for (size_t index = 0; index < known; ++index) {
-        const Reached reached = tableaus_[index];
+        Reached& reached = tableaus_[index];
+        if ((reached.ranks & rankBit) != 0) continue;
+        reached.ranks |= rankBit;  // with no play the pair leads nowhere, now or later
         if (HasPlay(reached.mask, rank)) {
-            AddNode(Node{reached.mask, static_cast<int8_t>(rank), kTurnedTo, level8, reached.firstNode});
+            nodes_.push_back(Node{reached.mask, static_cast<int8_t>(rank), kTurnedTo, level8, reached.firstNode});
         }
     }
 }
 
 int DeckSolver::ExpandFrom(size_t first) {
-    const TableauLayout& layout = TableauLayout::Get();
     for (size_t index = first; index < nodes_.size(); ++index) {
         const Node node = nodes_[index];
         TableauMask candidates = node.mask & playableOnto_[node.rank];
         while (candidates != 0) {
             const int p = std::countr_zero(candidates);
             candidates &= candidates - 1;
-            if ((node.mask & layout.CoveringCards(p)) != 0) continue;
+            if ((node.mask & covering_[p]) != 0) continue;
             const TableauMask after = node.mask & ~(TableauMask{1} << p);
             const Node next{after, static_cast<int8_t>(deal_[p] % kRanks), static_cast<int8_t>(p), node.level,
                             static_cast<int32_t>(index)};

@@ -63,10 +63,12 @@ private:
     struct Reached {
         TableauMask mask = 0;  // a tableau
         int32_t firstNode = 0; // the node that first reached it
+        uint32_t ranks = 0;    // bit r: expanded (or found without plays) with waste rank r
     };
 
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
-    TableauTable seen_;                                   // tableaus reached and their ranks
+    TableauTable seen_;                                   // numbers of the tableaus reached
+    std::array<TableauMask, kTableauCards> covering_{};   // cards on top of each tableau card
     uint64_t statesVisited_ = 0;                          // nodes made over every solve
 };
 

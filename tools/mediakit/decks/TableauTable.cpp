@@ -17,7 +17,7 @@ TableauTable::TableauTable() : slots_(kInitialSlots) {}
 void TableauTable::Clear() {
     size_ = 0;
     if (++generation_ <= kLastGeneration) return;
-    std::fill(slots_.begin(), slots_.end(), Entry{});
+    std::fill(slots_.begin(), slots_.end(), Slot{});
     generation_ = 1;
 }
 
@@ -26,35 +26,34 @@ size_t TableauTable::Home(TableauMask mask) const {
     return static_cast<size_t>(mixed) & (slots_.size() - 1);
 }
 
-TableauTable::Entry& TableauTable::FindOrAdd(TableauMask mask, bool& added) {
+uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool& added) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
     const size_t wrap = slots_.size() - 1;
     for (size_t index = Home(mask);; index = (index + 1) & wrap) {
-        Entry& entry = slots_[index];
-        const bool used = (entry.ranks >> kRanks) == generation_;
-        if (used && entry.mask == mask) {
+        Slot& slot = slots_[index];
+        const bool used = (slot.tag >> kGenerationShift) == generation_;
+        if (used && slot.mask == mask) {
             added = false;
-            return entry;
+            return slot.tag & kNumberBits;
         }
         if (!used) {
-            entry = Entry{mask, generation_ << kRanks};
+            slot = Slot{mask, (generation_ << kGenerationShift) | (number & kNumberBits)};
             ++size_;
             added = true;
-            return entry;
+            return number & kNumberBits;
         }
     }
 }
 
 void TableauTable::Grow() {
-    std::vector<Entry> old(slots_.size() * 2);
+    std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     const uint32_t current = generation_;
     generation_ = 1;
     size_ = 0;
     bool added = false;
-    for (const Entry& entry : old) {
-        if ((entry.ranks >> kRanks) != current) continue;
-        FindOrAdd(entry.mask, added).ranks = (generation_ << kRanks) | (entry.ranks & kRankBits);
+    for (const Slot& slot : old) {
+        if ((slot.tag >> kGenerationShift) == current) FindOrAdd(slot.mask, slot.tag & kNumberBits, added);
     }
 }
 

@@ -1,7 +1,7 @@
-// The solver's record of the tableaus reached in one deal: for each tableau, the waste ranks it
-// has been reached with. Open addressing with 8-byte slots, so that a deal's
-// hundred thousand or so tableaus stay close together in memory; emptied for the next deal by a
-// generation count kept beside the rank bits.
+// The solver's index of the tableaus reached in one deal: from a tableau's bit mask to its number
+// in the solver's list of tableaus. Open addressing with 8-byte slots, so that a deal's hundred
+// thousand or so tableaus stay close together in memory; emptied for the next deal by a generation
+// count kept beside the numbers.
 #pragma once
 
 #include "decks/TableauLayout.h"
@@ -14,31 +14,33 @@ namespace wyndale::mediakit {
 
 class TableauTable {
 public:
-    struct Entry {
-        TableauMask mask = 0;       // the tableau
-        uint32_t ranks = 0;         // bit r: reached with waste rank r; the generation above them
-    };
-
-    static constexpr uint32_t kRankBits = (1u << kRanks) - 1;  // the rank part of Entry::ranks
+    static constexpr uint32_t kMostTableaus = 1u << 24;  // numbers must stay below this
 
     TableauTable();
 
     // Forgets every tableau.
     void Clear();
-    // The tableau's entry; a new one with no ranks when it was not there, with added set. The
-    // reference is valid until the next call.
-    Entry& FindOrAdd(TableauMask mask, bool& added);
+    // The tableau's number; when it was not there, stores the given number, sets added and
+    // returns it.
+    uint32_t FindOrAdd(TableauMask mask, uint32_t number, bool& added);
     size_t Size() const { return size_; }  // tableaus held
 
 private:
-    static constexpr uint32_t kLastGeneration = (1u << (32 - kRanks)) - 1;
+    static constexpr uint32_t kNumberBits = kMostTableaus - 1;  // low bits of a slot's tag
+    static constexpr int kGenerationShift = 24;                 // the generation above them
+    static constexpr uint32_t kLastGeneration = 0xFF;
+
+    struct Slot {
+        TableauMask mask = 0;  // the tableau
+        uint32_t tag = 0;      // generation and number; a generation other than the table's is free
+    };
 
     void Grow();
     size_t Home(TableauMask mask) const;
 
-    std::vector<Entry> slots_;  // a power of two of them, at most half used
+    std::vector<Slot> slots_;   // a power of two of them, at most half used
     size_t size_ = 0;           // tableaus held
-    uint32_t generation_ = 1;   // slots of other generations are free
+    uint32_t generation_ = 1;   // generation of the slots in use
 };
 
 }  // namespace wyndale::mediakit
