@@ -54,6 +54,12 @@ protected:
 tavn::test::TestFolder* ModelLoadTest::folder_ = nullptr;
 bool ModelLoadTest::written_ = false;
 
+size_t Vertices(const irr::scene::IMesh& mesh) {
+    size_t count = 0;
+    for (irr::u32 i = 0; i < mesh.getMeshBufferCount(); ++i) count += mesh.getMeshBuffer(i)->getVertexCount();
+    return count;
+}
+
 size_t Triangles(const irr::scene::IMesh& mesh) {
     size_t count = 0;
     for (irr::u32 i = 0; i < mesh.getMeshBufferCount(); ++i) count += mesh.getMeshBuffer(i)->getIndexCount() / 3;
@@ -71,6 +77,18 @@ const irr::scene::IMeshBuffer* BufferTextured(const irr::scene::IMesh& mesh, con
         }
     }
     return nullptr;
+}
+
+// True when every triangle of the buffer is a front face for a viewer looking along +z: the 3D
+// library's front faces turn their normal (b - a) x (c - a) towards the viewer.
+bool FacesTheViewer(const irr::scene::IMeshBuffer& buffer) {
+    const auto* vertices = static_cast<const irr::video::S3DVertex*>(buffer.getVertices());
+    const irr::u16* indices = buffer.getIndices();
+    for (irr::u32 i = 0; i + 2 < buffer.getIndexCount(); i += 3) {
+        const irr::core::vector3df a = vertices[indices[i]].Pos, b = vertices[indices[i + 1]].Pos, c = vertices[indices[i + 2]].Pos;
+        if ((b - a).crossProduct(c - a).Z >= 0) return false;
+    }
+    return buffer.getIndexCount() > 0;
 }
 
 struct ModelCase {
@@ -93,6 +111,7 @@ TEST_F(ModelLoadTest, EveryModelLoadsWithItsTrianglesAndPictures) {
         const irr::scene::IMesh* mesh = Load(c.file);
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(Triangles(*mesh), c.built.TriangleCount());
+        EXPECT_EQ(Vertices(*mesh), 3 * c.built.TriangleCount());  // the loader gives every triangle its own corners
         for (const MeshMaterial& material : c.built.Materials()) {
             if (!material.texture.empty()) {
                 EXPECT_NE(BufferTextured(*mesh, material.texture), nullptr) << material.texture;
@@ -114,14 +133,9 @@ TEST_F(ModelLoadTest, CardFaceLooksAtTheViewerUpright) {
     ASSERT_NE(mesh, nullptr);
     const irr::scene::IMeshBuffer* face = BufferTextured(*mesh, "Card-1.png");
     ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(FacesTheViewer(*face));
     const auto* vertices = static_cast<const irr::video::S3DVertex*>(face->getVertices());
-    const irr::u16* indices = face->getIndices();
-    for (irr::u32 i = 0; i + 2 < face->getIndexCount(); i += 3) {
-        const irr::core::vector3df a = vertices[indices[i]].Pos, b = vertices[indices[i + 1]].Pos, c = vertices[indices[i + 2]].Pos;
-        // front faces of the 3D library turn their normal (b - a) x (c - a) to the viewer, at -z
-        EXPECT_LT((b - a).crossProduct(c - a).Z, 0) << "triangle " << i / 3;
-        EXPECT_LT(a.Z, 0);
-    }
+    EXPECT_LT(vertices[0].Pos.Z, 0) << "the face lies on the viewer's side of the card";
     // the picture's top (v = 0) is the card's top (largest y), its left the card's left
     irr::u32 top = 0, left = 0;
     for (irr::u32 i = 0; i < face->getVertexCount(); ++i) {
@@ -148,7 +162,9 @@ TEST_F(ModelLoadTest, FallbackBackdropLoadsFromItsDirectXFile) {
     const irr::scene::IMesh* mesh = Load("Wyndale.X");
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(Triangles(*mesh), BackdropModel::Build().TriangleCount());
-    EXPECT_NE(BufferTextured(*mesh, "Sky-Back.jpg"), nullptr);
+    const irr::scene::IMeshBuffer* sky = BufferTextured(*mesh, "Sky-Back.jpg");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_TRUE(FacesTheViewer(*sky));
 }
 
 TEST(ModelWriterTest, PartsBeyondSixteenBitsSplitIntoObjects) {

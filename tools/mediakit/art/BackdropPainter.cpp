@@ -5,7 +5,6 @@
 #include "models/CampLayout.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <numbers>
 
@@ -22,24 +21,6 @@ void Source(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.g
 Colour Mix(const Colour& a, const Colour& b, double t) {
     return Colour{a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t,
                   a.alpha + (b.alpha - a.alpha) * t};
-}
-
-// Fills every pixel with the colour the function gives for (x, y) in 0..1.
-void Shade(Picture& picture, const std::function<Colour(double, double)>& colour) {
-    cairo_surface_t* surface = cairo_get_target(picture.Cairo());
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < picture.Height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < picture.Width(); ++x) {
-            const Colour c = colour(static_cast<double>(x) / picture.Width(), static_cast<double>(y) / picture.Height());
-            auto byte = [&](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * c.alpha * 255.0 + 0.5); };
-            row[x] = (static_cast<uint32_t>(std::clamp(c.alpha, 0.0, 1.0) * 255.0 + 0.5) << 24) | (byte(c.red) << 16) |
-                     (byte(c.green) << 8) | byte(c.blue);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
 }
 
 // Sets the context to draw in sky units: x from the sky's left, y up from its bottom.
@@ -108,7 +89,7 @@ Colour HillColour(int range, double u, double v) {
 std::unique_ptr<Picture> BackdropPainter::Sky() {
     auto picture = std::make_unique<Picture>(kSkyWidth, kSkyHeight);
     const Noise haze(5, 32);
-    Shade(*picture, [&](double u, double v) {
+    picture->Shade([&](double u, double v) {
         const double height = 1 - v;  // 0 at the sky's foot, 1 at its top
         const Colour top{0.006, 0.012, 0.045};
         const Colour middle{0.03, 0.055, 0.14};
@@ -130,7 +111,7 @@ std::unique_ptr<Picture> BackdropPainter::Sky() {
 
 std::unique_ptr<Picture> BackdropPainter::Hills(int range) {
     auto picture = std::make_unique<Picture>(1024, 256);
-    Shade(*picture, [&](double u, double v) { return HillColour(range, u, v); });
+    picture->Shade([&](double u, double v) { return HillColour(range, u, v); });
     return picture;
 }
 
@@ -138,7 +119,7 @@ std::unique_ptr<Picture> BackdropPainter::Ground() {
     auto picture = std::make_unique<Picture>(512, 512);
     const Noise soil(301, 16);
     const Noise grass(302, 128);
-    Shade(*picture, [&](double u, double v) {
+    picture->Shade([&](double u, double v) {
         const double patches = soil.Fractal(static_cast<float>(u * 16), static_cast<float>(v * 16), 4);
         const double blades = grass.Fractal(static_cast<float>(u * 128), static_cast<float>(v * 128), 2);
         const Colour earth{0.23, 0.19, 0.13};
@@ -171,7 +152,7 @@ std::unique_ptr<Picture> BackdropPainter::Tent() {
     // u runs round the tent, v from the top (0) to the ground (1); the doorway faces the viewer at u = 0.75
     auto picture = std::make_unique<Picture>(512, 512);
     const Noise cloth(401, 64);
-    Shade(*picture, [&](double u, double v) {
+    picture->Shade([&](double u, double v) {
         const double weave = cloth.Fractal(static_cast<float>(u * 64), static_cast<float>(v * 64), 3);
         const double seam = std::abs(std::sin(u * 24 * std::numbers::pi)) < 0.06 ? 0.82 : 1.0;
         const double soot = v < 0.18 ? 0.45 + 3.0 * v : 1.0;
@@ -212,7 +193,7 @@ std::unique_ptr<Picture> BackdropPainter::Totem() {
     // u runs round the pole; the carved faces look out at u = 0.25 and u = 0.75; v from the top
     auto picture = std::make_unique<Picture>(256, 1024);
     const Noise grain(501, 32);
-    Shade(*picture, [&](double u, double v) {
+    picture->Shade([&](double u, double v) {
         const double g = grain.Fractal(static_cast<float>(u * 8), static_cast<float>(v * 96), 3);
         const double k = 0.75 + 0.5 * g;
         return Colour{0.36 * k, 0.24 * k, 0.14 * k};
@@ -255,7 +236,7 @@ std::unique_ptr<Picture> BackdropPainter::Totem() {
 std::unique_ptr<Picture> BackdropPainter::Stone() {
     auto picture = std::make_unique<Picture>(256, 256);
     const Noise rock(601, 16);
-    Shade(*picture, [&](double u, double v) {
+    picture->Shade([&](double u, double v) {
         const double r = rock.Fractal(static_cast<float>(u * 16), static_cast<float>(v * 16), 5);
         const double k = 0.25 + 0.45 * r;
         return Colour{k, k * 0.97, k * 0.92};
@@ -267,7 +248,7 @@ std::unique_ptr<Picture> BackdropPainter::Wood() {
     // bark running along v (the log's length)
     auto picture = std::make_unique<Picture>(256, 256);
     const Noise bark(701, 32);
-    Shade(*picture, [&](double u, double v) {
+    picture->Shade([&](double u, double v) {
         const double ridges = bark.Fractal(static_cast<float>(u * 32), static_cast<float>(v * 4), 4);
         const double k = 0.55 + 0.8 * ridges;
         return Colour{0.30 * k, 0.20 * k, 0.12 * k};

@@ -3,18 +3,13 @@
 // lines, and paragraphs wrapped to a width.
 #pragma once
 
+#include "art/Picture.h"
+
 #include <cairo.h>
 
 #include <string>
 
 namespace mediakit {
-
-struct Colour {
-    double red = 0;  // 0..1
-    double green = 0;
-    double blue = 0;
-    double alpha = 1;
-};
 
 class Lettering {
 public:

@@ -2,6 +2,8 @@
 
 #include "sys/FileIo.h"
 
+#include <algorithm>
+
 namespace mediakit {
 namespace {
 
@@ -26,6 +28,23 @@ Picture::Picture(int width, int height)
 Picture::~Picture() {
     cairo_destroy(cairo_);
     cairo_surface_destroy(surface_);
+}
+
+void Picture::Shade(const std::function<Colour(double, double)>& colour) {
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    if (data == nullptr) return;
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            const Colour c = colour((x + 0.5) / width_, (y + 0.5) / height_);
+            const double alpha = std::clamp(c.alpha, 0.0, 1.0);
+            auto byte = [&](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * alpha * 255 + 0.5); };
+            row[x] = (static_cast<uint32_t>(alpha * 255 + 0.5) << 24) | (byte(c.red) << 16) | (byte(c.green) << 8) | byte(c.blue);
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
 }
 
 uint32_t Picture::Straight(uint32_t premultiplied) {

@@ -1,15 +1,24 @@
-// A picture being drawn: a 32-bit cairo image surface with its drawing context, and the encoders
-// the kit writes pictures with (PNG through cairo, uncompressed 32-bit Targa with alpha, and the
-// raw straight-alpha pixels that the JPEG encoder takes).
+// A picture being drawn: a 32-bit cairo image surface with its drawing context, a per-pixel
+// shader for textures computed from noise, and the encoders the kit writes pictures with (PNG
+// through cairo, uncompressed 32-bit Targa with alpha, and the straight-alpha pixels that the JPEG
+// encoder takes).
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace mediakit {
+
+struct Colour {
+    double red = 0;  // 0..1, not premultiplied
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+};
 
 class Picture {
 public:
@@ -21,6 +30,10 @@ public:
     cairo_t* Cairo() const { return cairo_; }  // the drawing context
     int Width() const { return width_; }
     int Height() const { return height_; }
+
+    // Sets every pixel to the colour the function gives for the pixel's centre (u, v), each in 0..1
+    // from the top-left corner.
+    void Shade(const std::function<Colour(double u, double v)>& colour);
 
     // The pixel as 0xAARRGGBB with straight (not premultiplied) alpha.
     uint32_t Pixel(int x, int y) const;
@@ -37,11 +50,10 @@ private:
     static uint32_t Straight(uint32_t premultiplied);  // 0xAARRGGBB with the colour divided by alpha
     const uint32_t* Row(int y) const;                  // the surface's row, premultiplied
 
-
-    int width_;                // pixels
+    int width_;                 // pixels
     int height_;
     cairo_surface_t* surface_;  // owned
-    cairo_t* cairo_;            // owned
+    cairo_t* cairo_;            // owned, draws on surface_
 };
 
 }  // namespace mediakit

@@ -14,7 +14,7 @@ namespace {
 constexpr float kCardThickness = 0.03f;
 constexpr float kCardCorner = 0.22f;
 constexpr int kDrumCorners = 40;
-constexpr float kDrumLean = -8;  // degrees: menu drums lean back a little, heads turned up to the view
+constexpr float kDrumLean = -10;  // degrees about x: menu drums tip forward, showing the laced shell above the head
 
 void AddPrism(Mesh& mesh, const Prism& prism, int front, int back, int side, const Pose& pose) {
     mesh.Add(front, prism.front.vertices, prism.front.triangles, pose);
