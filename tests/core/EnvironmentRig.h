@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -111,6 +115,15 @@ public:
 
 private:
     std::optional<std::string> saved_;  // the display named before
+};
+
+// Leak checking leaves out what this thread allocates while it lives: the OpenGL library keeps a
+// few blocks of each blend state it first compiles.
+struct OpenGlStateBlocksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    OpenGlStateBlocksIgnored() { __lsan_disable(); }
+    ~OpenGlStateBlocksIgnored() { __lsan_enable(); }
+#endif
 };
 
 }  // namespace tavn::test

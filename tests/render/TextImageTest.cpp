@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -78,16 +74,11 @@ protected:
     FrameImage DrawFrame(CImage2D& image) {
         rig->environment.Tables().Layer(0).Add(&image);
         {
-#if defined(__SANITIZE_ADDRESS__)
-            __lsan_disable();  // the OpenGL library keeps a few blocks of each blend state it compiles
-#endif
+            const test::OpenGlStateBlocksIgnored ignored;
             for (int frame = 0; frame < kFramesPerDraw; ++frame) {
                 rig->environment.BeginFrame();
                 rig->environment.EndFrame();
             }
-#if defined(__SANITIZE_ADDRESS__)
-            __lsan_enable();
-#endif
         }
         rig->environment.Tables().RemoveFromAllLayers(&image);
         return rig->environment.Device().CaptureFrame();

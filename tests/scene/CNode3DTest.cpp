@@ -7,6 +7,8 @@
 #include "render/CImageLoader.h"
 #include "scene/CNode3D.h"
 
+#include "support/TestPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,25 +23,6 @@ using test::EnvironmentRig;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// An uncompressed 32-bit Targa picture, rows from the top, each pixel 0xAARRGGBB.
-std::vector<uint8_t> Targa(int width, int height, const std::function<uint32_t(int, int)>& colour) {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<uint8_t>(width);
-    bytes[13] = static_cast<uint8_t>(width >> 8);
-    bytes[14] = static_cast<uint8_t>(height);
-    bytes[15] = static_cast<uint8_t>(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t pixel = colour(x, y);
-            for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(pixel >> shift));
-        }
-    }
-    return bytes;
-}
 
 // A model of three quads, one per material, textured "a.tga", "b.tga" and "drumt.tga".
 constexpr const char* kModel =
@@ -58,12 +41,12 @@ protected:
         auto plain = [](uint32_t colour) { return [colour](int, int) { return colour; }; };
         // The wide picture's top-left quarter is red, the rest green.
         const test::NamedBytes members = {
-            {"wide.tga", Targa(400, 100, [](int x, int y) { return x < 200 && y < 50 ? 0xFFFF0000u : 0xFF00FF00u; })},
-            {"pack.tga", Targa(256, 128, plain(0xFF0000FF))},
+            {"wide.tga", test::Targa(400, 100, [](int x, int y) { return x < 200 && y < 50 ? 0xFFFF0000u : 0xFF00FF00u; })},
+            {"pack.tga", test::Targa(256, 128, plain(0xFF0000FF))},
             {"pack.tid", test::Bytes("upright pack.tga,10,20,60,100,0,0,0,0,0\r\nturned pack.tga,10,20,60,100,0,0,0,0,1\r\n")},
-            {"a.tga", Targa(4, 4, plain(0xFF808080))},
-            {"b.tga", Targa(4, 4, plain(0xFF808080))},
-            {"drumt.tga", Targa(4, 4, plain(0xFF808080))},
+            {"a.tga", test::Targa(4, 4, plain(0xFF808080))},
+            {"b.tga", test::Targa(4, 4, plain(0xFF808080))},
+            {"drumt.tga", test::Targa(4, 4, plain(0xFF808080))},
             {"three.obj", test::Bytes(kModel)},
             {"three.mtl", test::Bytes(kMaterials)}};
         ASSERT_TRUE(test::MakeRar(rig->folder.File("data.fsp"), members, "pw"));
@@ -163,15 +146,9 @@ TEST_F(CNode3DTest, DrawnQuadShowsThePictureUprightAndFadesWithAlpha) {
     rig->environment.EndFrame();
     const FrameImage frame = rig->environment.Device().CaptureFrame();
     // The quad covers the middle of the screen; its top-left quarter is red.
-    auto near = [](uint32_t colour, uint32_t expected) {
-        for (int shift : {0, 8, 16}) {
-            if (std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 8) return false;
-        }
-        return true;
-    };
-    EXPECT_TRUE(near(frame.At(400 - 100, 300 - 20), 0xFF0000u)) << std::hex << frame.At(300, 280);
-    EXPECT_TRUE(near(frame.At(400 + 100, 300 - 20), 0x00FF00u));
-    EXPECT_TRUE(near(frame.At(400 - 100, 300 + 20), 0x00FF00u));
+    EXPECT_TRUE(test::ColourNear(frame.At(400 - 100, 300 - 20), 0xFF0000u, 8)) << std::hex << frame.At(300, 280);
+    EXPECT_TRUE(test::ColourNear(frame.At(400 + 100, 300 - 20), 0x00FF00u, 8));
+    EXPECT_TRUE(test::ColourNear(frame.At(400 - 100, 300 + 20), 0x00FF00u, 8));
 
     struct Case {
         float alpha;

@@ -3,6 +3,7 @@
 #include "core/EnvironmentRig.h"
 #include "media/MediaArchives.h"
 #include "support/ProgramRun.h"
+#include "support/TestPictures.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -16,25 +17,6 @@ namespace tavn {
 namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// An uncompressed 32-bit Targa picture, rows from the top, each pixel 0xAARRGGBB.
-std::vector<uint8_t> Targa(int width, int height, const std::function<uint32_t(int, int)>& colour) {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<uint8_t>(width);
-    bytes[13] = static_cast<uint8_t>(width >> 8);
-    bytes[14] = static_cast<uint8_t>(height);
-    bytes[15] = static_cast<uint8_t>(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t pixel = colour(x, y);
-            for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(pixel >> shift));
-        }
-    }
-    return bytes;
-}
 
 // The 0xRRGGBB pixel of a PNG picture.
 class PngPicture {
@@ -80,8 +62,8 @@ TEST(EngineDemoTest, ScreenshotShowsEveryItem) {
     test::DisplayGuard guard;
     test::TestFolder folder;
     const test::NamedBytes members = {
-        {"Card-1.tga", Targa(120, 80, [](int, int) { return 0xFF00C000u; })},
-        {"TexPack.tga", Targa(128, 64, [](int x, int) { return x < 64 ? 0xFF0000FFu : 0xFFFFFFFFu; })},
+        {"Card-1.tga", test::Targa(120, 80, [](int, int) { return 0xFF00C000u; })},
+        {"TexPack.tga", test::Targa(128, 64, [](int x, int) { return x < 64 ? 0xFF0000FFu : 0xFFFFFFFFu; })},
         {"TexPack.tid", test::Bytes("Token_1.tga TexPack.tga,0,0,64,64,0,0,0.5,1,0\r\n")},
         {"Demo.ttf", test::ReadBytes(kSystemFont)}};
     ASSERT_TRUE(test::MakeRar(folder.File("media.fsp"), members, "demo-pass", true));
