@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 // The artwork written once for every test of the file, with a device to decode it.
@@ -197,4 +197,4 @@ TEST_F(ArtPictureTest, TwoRunsWriteTheSameBytes) {
 }
 
 }  // namespace
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

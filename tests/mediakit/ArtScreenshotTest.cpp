@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr float kFieldOfView = 0.42336473f;
@@ -237,4 +237,4 @@ TEST_F(ArtScreenshotTest, EntryViewShowsTheKeyboardDrumsUnderTheirLabels) {
 }
 
 }  // namespace
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

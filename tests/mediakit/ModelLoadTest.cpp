@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 class ModelLoadTest : public ::testing::Test {
@@ -197,4 +197,4 @@ TEST(ModelWriterTest, PartsBeyondSixteenBitsSplitIntoObjects) {
 }
 
 }  // namespace
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr int kSkyQuality = 92;      // JPEG quality of the sky: the stars are single pixels
@@ -118,4 +118,4 @@ bool MakeArtwork(const std::filesystem::path& dataStage) {
     return out.AllWritten();
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 // Writes every model and picture into the folder (which must exist); false when any file could
 // not be made or written.
 bool MakeArtwork(const std::filesystem::path& dataStage);
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

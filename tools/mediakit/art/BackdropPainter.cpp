@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr int kSkyWidth = 2048;
@@ -256,4 +256,4 @@ std::unique_ptr<Picture> BackdropPainter::Wood() {
     return picture;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

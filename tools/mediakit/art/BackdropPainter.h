@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class BackdropPainter {
 public:
@@ -28,4 +28,4 @@ public:
     static std::unique_ptr<Picture> Wood();
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

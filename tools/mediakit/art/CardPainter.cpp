@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr int kRanks = 13;
@@ -153,4 +153,4 @@ std::unique_ptr<Picture> CardPainter::Back() {
     return picture;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

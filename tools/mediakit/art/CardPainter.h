@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class CardPainter {
 public:
@@ -29,4 +29,4 @@ public:
     static bool IsRed(int suit);            // diamonds and hearts
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr int kHeadSize = 256;
@@ -95,4 +95,4 @@ std::unique_ptr<Picture> DrumPainter::Shell() {
     return picture;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class DrumPainter {
 public:
@@ -27,4 +27,4 @@ public:
     static std::unique_ptr<Picture> Shell();
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

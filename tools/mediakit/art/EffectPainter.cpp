@@ -7,7 +7,7 @@
 #include <functional>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr int kSize = 128;
@@ -62,4 +62,4 @@ std::unique_ptr<Picture> EffectPainter::Star(const StarColour& colour) {
     return picture;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 struct StarColour {
     const char* name;  // the file name
@@ -28,4 +28,4 @@ public:
     static std::unique_ptr<Picture> Star(const StarColour& colour);
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

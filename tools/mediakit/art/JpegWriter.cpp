@@ -3,7 +3,7 @@
 #include "core/IrrlichtApi.h"
 #include "sys/FileIo.h"
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr size_t kHeaderRoom = 4096;  // room beyond the raw pixels for the file's headers
@@ -50,4 +50,4 @@ bool JpegWriter::Write(const Picture& picture, int quality, const std::string& p
     return !bytes.empty() && tavn::sys::WriteFileAtomically(path, bytes);
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

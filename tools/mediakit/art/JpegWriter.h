@@ -12,7 +12,7 @@ namespace irr {
 class IrrlichtDevice;
 }
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class JpegWriter {
 public:
@@ -30,4 +30,4 @@ private:
     irr::IrrlichtDevice* device_ = nullptr;  // the null device, owned
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 void SetColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
@@ -71,4 +71,4 @@ double Lettering::Paragraph(cairo_t* cr, const std::string& text, double x, doub
     return y;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

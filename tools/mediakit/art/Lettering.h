@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class Lettering {
 public:
@@ -31,4 +31,4 @@ public:
                             const Colour& colour, bool draw = true);
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

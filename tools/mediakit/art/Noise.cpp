@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 float Smooth(float t) { return t * t * (3 - 2 * t); }
@@ -58,4 +58,4 @@ float Noise::Fractal(float x, float y, int octaves) const {
     return total > 0 ? sum / total : 0;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class Noise {
 public:
@@ -29,4 +29,4 @@ private:
     std::vector<float> values_;  // period x period lattice values in 0..1
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

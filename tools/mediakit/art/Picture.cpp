@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr uint8_t kTgaTrueColour = 2;
@@ -113,4 +113,4 @@ bool Picture::WritePng(const std::string& path) const {
 
 bool Picture::WriteTga(const std::string& path) const { return tavn::sys::WriteFileAtomically(path, TgaBytes()); }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 struct Colour {
     double red = 0;  // 0..1, not premultiplied
@@ -56,4 +56,4 @@ private:
     cairo_t* cairo_;            // owned, draws on surface_
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
@@ -166,4 +166,4 @@ std::unique_ptr<Picture> ScreenPainter::Loading() {
     return picture;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class ScreenPainter {
 public:
@@ -23,4 +23,4 @@ public:
     static const char* Disclaimer();
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

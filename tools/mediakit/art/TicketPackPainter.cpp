@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
@@ -134,4 +134,4 @@ std::string TicketPackPainter::PackText() {
     return text;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

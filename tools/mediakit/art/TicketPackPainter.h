@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 struct PackMember {
     const char* name;  // the member name after ">>"
@@ -34,4 +34,4 @@ public:
     static std::string PackText();                   // the pack file's text
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

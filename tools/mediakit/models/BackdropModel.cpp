@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr float kGroundLeft = -330;
@@ -140,4 +140,4 @@ Mesh BackdropModel::Build() {
     return mesh;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -5,11 +5,11 @@
 
 #include "models/Mesh.h"
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class BackdropModel {
 public:
     static Mesh Build();
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

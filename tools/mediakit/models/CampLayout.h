@@ -4,7 +4,7 @@
 // and the sky stand far enough behind the camp to fill all three.
 #pragma once
 
-namespace mediakit::camp {
+namespace wyndale::mediakit::camp {
 
 // The sky: one wall facing the cameras, painted with "Sky-Back.jpg".
 inline constexpr float kSkyLeft = -260;
@@ -46,4 +46,4 @@ struct Place {
 };
 inline constexpr Place kFires[2] = {{-6.117f, -62.964f}, {51.646f, -62.964f}};
 
-}  // namespace mediakit::camp
+}  // namespace wyndale::mediakit::camp

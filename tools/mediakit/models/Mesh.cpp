@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 Vec3 Turn(const Vec3& p, const Vec3& degrees) {
@@ -61,4 +61,4 @@ size_t Mesh::TriangleCount() const {
     return count;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 struct Vec3 {
     float x = 0;
@@ -68,4 +68,4 @@ private:
     std::vector<MeshPart> parts_;          // in file order
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

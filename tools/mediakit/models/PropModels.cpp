@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr float kCardThickness = 0.03f;
@@ -88,4 +88,4 @@ Mesh PropModels::Tomahawk() {
     return mesh;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class PropModels {
 public:
@@ -23,4 +23,4 @@ public:
     static Mesh Tomahawk();
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
@@ -168,4 +168,4 @@ Shape Shapes::Wall(float x0, float x1, float z, float bottom, int columns, const
     return wall;
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 struct Shape {
     std::vector<MeshVertex> vertices;
@@ -46,4 +46,4 @@ public:
     static Shape Wall(float x0, float x1, float z, float bottom, int columns, const std::function<float(float)>& top);
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 constexpr uint16_t kMain = 0x4D4D;
@@ -118,4 +118,4 @@ bool ThreeDsWriter::WriteFile(const Mesh& mesh, const std::string& path) {
     return tavn::sys::WriteFileAtomically(path, Write(mesh));
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class ThreeDsWriter {
 public:
@@ -20,4 +20,4 @@ public:
     static bool WriteFile(const Mesh& mesh, const std::string& path);
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

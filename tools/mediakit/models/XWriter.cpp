@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 namespace {
 
 std::string Format(const char* format, double a, double b, double c) {
@@ -88,4 +88,4 @@ bool XWriter::WriteFile(const Mesh& mesh, const std::string& path) {
     return tavn::sys::WriteFileAtomically(path, std::string_view(Write(mesh)));
 }
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit

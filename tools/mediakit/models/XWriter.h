@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace mediakit {
+namespace wyndale::mediakit {
 
 class XWriter {
 public:
@@ -17,4 +17,4 @@ public:
     static bool WriteFile(const Mesh& mesh, const std::string& path);
 };
 
-}  // namespace mediakit
+}  // namespace wyndale::mediakit
