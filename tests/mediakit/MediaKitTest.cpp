@@ -2,13 +2,13 @@
 // the run folder: each archive opens with the configured password through the engine's RAR
 // reader and answers every name the game asks for with that member; deck files re-solve to their
 // numbers; the password never shows in what the kit prints.
+#include "GameMembers.h"
 #include "MediaKit.h"
 #include "TableauRules.h"
 #include "TerminalConfig.h"
 #include "decks/DeckGrader.h"
 #include "decks/DeckSolver.h"
 #include "fonts/FontShelf.h"
-#include "sounds/SoundBank.h"
 
 #include "media/ArchiveMember.h"
 #include "support/ProgramRun.h"
@@ -37,18 +37,6 @@ std::string ArchivePassword() {
 std::set<std::string> Listed(const std::string& archive, const std::string& password) {
     std::set<std::string> names;
     for (const tavn::ListedMember& member : tavn::ListRarMembers(archive, password)) names.insert(member.name);
-    return names;
-}
-
-std::set<std::string> DeckFileNames() {
-    std::set<std::string> names;
-    for (int number = 1; number <= kDeckFiles; ++number) names.insert(DeckGrader::DeckFileName(number));
-    return names;
-}
-
-std::set<std::string> FontNames() {
-    std::set<std::string> names;
-    for (const ShelvedFont& font : FontShelf::Fonts()) names.insert(font.member);
     return names;
 }
 
@@ -116,11 +104,10 @@ TEST_F(MediaKitRunTest, MakesTheThreeArchivesAndPrintsTheSolverFiguresButNeverTh
 
 TEST_F(MediaKitRunTest, ArchivesHoldEveryMemberTheGameNames) {
     ASSERT_EQ(run->exitCode, 0) << run->err;
-    const std::vector<std::string> sounds = SoundBank::MemberNames();
-    EXPECT_EQ(Listed(Archive(MediaKit::kSoundArchive), password), std::set<std::string>(sounds.begin(), sounds.end()));
-    EXPECT_EQ(Listed(Archive(MediaKit::kDeckArchive), password), DeckFileNames());
+    EXPECT_EQ(Listed(Archive(MediaKit::kSoundArchive), password), test::GameSoundMembers());
+    EXPECT_EQ(Listed(Archive(MediaKit::kDeckArchive), password), test::GameDeckMembers());
     const std::set<std::string> data = Listed(Archive(MediaKit::kDataArchive), password);
-    for (const std::string& font : FontNames()) EXPECT_TRUE(data.count(font)) << font;
+    for (const std::string& font : test::GameFontMembers()) EXPECT_TRUE(data.count(font)) << font;
     EXPECT_TRUE(data.count(FontShelf::kLicenceMember));
 }
 
@@ -131,10 +118,9 @@ TEST_F(MediaKitRunTest, EachNameTheGameAsksForFindsItsOwnMember) {
         const char* stage;
         std::set<std::string> names;
     };
-    const std::vector<std::string> sounds = SoundBank::MemberNames();
-    const Group groups[] = {{MediaKit::kSoundArchive, "Sounds", {sounds.begin(), sounds.end()}},
-                            {MediaKit::kDeckArchive, "data5", DeckFileNames()},
-                            {MediaKit::kDataArchive, "data", FontNames()}};
+    const Group groups[] = {{MediaKit::kSoundArchive, "Sounds", test::GameSoundMembers()},
+                            {MediaKit::kDeckArchive, "data5", test::GameDeckMembers()},
+                            {MediaKit::kDataArchive, "data", test::GameFontMembers()}};
     for (const Group& group : groups) {
         for (const std::string& name : group.names) {
             SCOPED_TRACE(name);
@@ -147,7 +133,7 @@ TEST_F(MediaKitRunTest, EachNameTheGameAsksForFindsItsOwnMember) {
 
 TEST_F(MediaKitRunTest, FontsAreOpenTypeFiles) {
     ASSERT_EQ(run->exitCode, 0) << run->err;
-    for (const std::string& name : FontNames()) {
+    for (const std::string& name : test::GameFontMembers()) {
         SCOPED_TRACE(name);
         const auto member = tavn::ExtractRarMember(Archive(MediaKit::kDataArchive), name, password);
         ASSERT_TRUE(member.Found());
@@ -198,10 +184,9 @@ TEST(ShippedArchivesTest, EveryDeckFileIsFullAndEveryDealResolvesToItsNumber) {
     const std::string decks = runFolder + "/" + MediaKit::kDeckArchive;
     if (!tavn::sys::CanOpenForReading(decks)) GTEST_SKIP() << "the build has not made " << decks;
     const std::string password = ArchivePassword();
-    const std::vector<std::string> sounds = SoundBank::MemberNames();
-    EXPECT_EQ(Listed(runFolder + "/" + MediaKit::kSoundArchive, password), std::set<std::string>(sounds.begin(), sounds.end()));
+    EXPECT_EQ(Listed(runFolder + "/" + MediaKit::kSoundArchive, password), test::GameSoundMembers());
     const std::set<std::string> data = Listed(runFolder + "/" + MediaKit::kDataArchive, password);
-    for (const std::string& font : FontNames()) EXPECT_TRUE(data.count(font)) << font;
+    for (const std::string& font : test::GameFontMembers()) EXPECT_TRUE(data.count(font)) << font;
     const std::vector<size_t> counts = CheckDeckFiles(decks, password);
     ASSERT_EQ(counts.size(), size_t{kDeckFiles});
     for (int number = 1; number <= kDeckFiles; ++number) {

@@ -5,6 +5,7 @@
 #include "sounds/SoundCanvas.h"
 #include "sounds/WaveFile.h"
 
+#include "GameMembers.h"
 #include "render/WaveHeader.h"
 #include "support/TestFolder.h"
 
@@ -18,17 +19,6 @@
 
 namespace wyndale::mediakit {
 namespace {
-
-// The sound files the game's media table names in "Sounds.fsp".
-const std::set<std::string> kGameSounds = {
-    "ThrowRotatingLongObject.wav", "ShimmerAppear.wav", "BrightShimmer(1).wav", "BrightShimmer(2).wav",
-    "BrightShimmer(3).wav", "BongoHi.wav", "BongoLow.wav", "Clave.wav", "Crush.wav", "whip.wav", "Chant1.wav",
-    "Chant2.wav", "Chant3.wav", "IndianWarCry.wav", "IndianWarCry2.wav", "VeryBrave.wav", "VeryStrong.wav",
-    "How.wav", "WolfHowl.wav", "WoodBlockHi.wav", "WoodBlockLow.wav", "JawsHarp07.wav", "JawsHarp08.wav",
-    "TimpaniHi.wav", "TimpaniLow.wav", "CASHREG.WAV", "CoinIn.wav", "drum.wav", "WolfHowl(1).wav",
-    "WolfHowl(2).wav", "background.wav", "Rattlesnake.wav", "Whoosh.wav", "JawsHarp01.wav", "JawsHarp02.wav",
-    "JawsHarp03.wav", "JawsHarp04.wav", "JawsHarp05.wav", "JawsHarp06.wav", "LongBrightShimmer.wav",
-};
 
 constexpr double kShortestEffect = 0.1;   // seconds
 constexpr double kLongestEffect = 4.0;    // seconds
@@ -69,8 +59,10 @@ protected:
 
 TEST_F(SoundBankTest, MakesEverySoundTheGamePlays) {
     const std::vector<std::string> names = SoundBank::MemberNames();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), kGameSounds);
-    EXPECT_EQ(names.size(), kGameSounds.size());
+    const std::set<std::string> game = test::GameSoundMembers();
+    EXPECT_EQ(game.size(), 40u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), game);
+    EXPECT_EQ(names.size(), game.size());
 }
 
 TEST_F(SoundBankTest, EverySoundIsMonoSixteenBitPcmOfASensibleLengthAndLevel) {
