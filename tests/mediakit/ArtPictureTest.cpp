@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -148,17 +149,55 @@ TEST_F(ArtPictureTest, EveryCardFaceIsDifferent) {
     EXPECT_NE(CardPainter::Face(0)->Pixels(), CardPainter::Back()->Pixels());
 }
 
-TEST_F(ArtPictureTest, FacesFollowTheCardValues) {
-    // value v: rank v mod 13 from Ace, suit v div 13; red suits are the middle two
-    struct Case {
-        int value;
-        const char* rank;
-        bool red;
-    };
-    for (const Case& c : {Case{0, "A", false}, Case{12, "K", false}, Case{13, "A", true}, Case{22, "10", true}, Case{38, "K", true},
-                          Case{39, "A", false}, Case{51, "K", false}}) {
-        EXPECT_STREQ(CardPainter::RankText(c.value % 13), c.rank) << c.value;
-        EXPECT_EQ(CardPainter::IsRed(c.value / 13), c.red) << c.value;
+// The ink of a face's rank corner: pixels far from the paper's colour.
+struct CornerInk {
+    std::vector<bool> mask;  // over the corner, row after row
+    int ink = 0;             // inked pixels
+    int red = 0;             // inked pixels that are clearly red
+};
+
+CornerInk RankCorner(int value) {
+    constexpr int kRight = 124, kBottom = 130;  // the rank letters' corner of the picture
+    const std::unique_ptr<Picture> face = CardPainter::Face(value);
+    const uint32_t paper = face->Pixel(CardPainter::kWidth / 2, 14);
+    CornerInk corner;
+    for (int y = 12; y < kBottom; ++y) {
+        for (int x = 12; x < kRight; ++x) {
+            const uint32_t p = face->Pixel(x, y);
+            int distance = 0;
+            for (int shift : {0, 8, 16}) distance += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((paper >> shift) & 0xFF));
+            const bool inked = distance > 200;
+            corner.mask.push_back(inked);
+            corner.ink += inked ? 1 : 0;
+            corner.red += inked && ((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 80 ? 1 : 0;
+        }
+    }
+    return corner;
+}
+
+// The share of the inked pixels of either corner that only one of them inks.
+double Difference(const CornerInk& a, const CornerInk& b) {
+    int either = 0, one = 0;
+    for (size_t i = 0; i < a.mask.size(); ++i) {
+        either += a.mask[i] || b.mask[i] ? 1 : 0;
+        one += a.mask[i] != b.mask[i] ? 1 : 0;
+    }
+    return either == 0 ? 0 : static_cast<double>(one) / either;
+}
+
+TEST_F(ArtPictureTest, FacesShowRankValueModThirteenInTheSuitsColour) {
+    std::vector<CornerInk> corners;
+    for (int value = 0; value < CardPainter::kValues; ++value) corners.push_back(RankCorner(value));
+    for (int value = 0; value < CardPainter::kValues; ++value) {
+        SCOPED_TRACE(value);
+        const int suit = value / 13;
+        ASSERT_GT(corners[static_cast<size_t>(value)].ink, 200);
+        // diamonds and hearts (suits 1 and 2) are red, clubs and spades dark
+        const bool red = corners[static_cast<size_t>(value)].red * 2 > corners[static_cast<size_t>(value)].ink;
+        EXPECT_EQ(red, suit == 1 || suit == 2);
+        // the same rank letters as in the first suit, and other letters than the next rank's
+        EXPECT_LT(Difference(corners[static_cast<size_t>(value)], corners[static_cast<size_t>(value % 13)]), 0.1);
+        EXPECT_GT(Difference(corners[static_cast<size_t>(value)], corners[static_cast<size_t>(suit * 13 + (value + 1) % 13)]), 0.2);
     }
     EXPECT_EQ(CardPainter::FaceName(0), "Card-1.png");
     EXPECT_EQ(CardPainter::FaceName(51), "Card-52.png");

@@ -238,7 +238,7 @@ std::unique_ptr<Picture> BackdropPainter::Stone() {
     const Noise rock(601, 16);
     picture->Shade([&](double u, double v) {
         const double r = rock.Fractal(static_cast<float>(u * 16), static_cast<float>(v * 16), 5);
-        const double k = 0.25 + 0.45 * r;
+        const double k = 0.18 + 0.4 * r;
         return Colour{k, k * 0.97, k * 0.92};
     });
     return picture;

@@ -39,10 +39,10 @@ void Border(cairo_t* cr, double x0, double x1, double y, double size) {
 }
 
 constexpr double kRulesTop = 112;      // the first rule's baseline
-constexpr double kRulesBottom = 480;   // the rules end above the disclaimer's border
+constexpr double kRulesBottom = ScreenPainter::kRulesHeight - 84;  // the lowest baseline, above the disclaimer's border
 constexpr double kRulesLeft = 68;      // the rules' left edge, right of their numbers
-constexpr double kLargestText = 19;    // pixels; smaller when the rules would not fit
-constexpr double kLineSpacing = 1.3;   // line height per text size
+constexpr double kLargestText = 22;    // pixels; smaller when the rules would not fit
+constexpr double kLineSpacing = 1.25;  // line height per text size
 constexpr double kRuleGap = 0.5;       // space between rules per text size
 
 // The largest text size at which every rule fits between the title and the disclaimer.
@@ -54,7 +54,8 @@ double RulesTextSize(cairo_t* cr) {
             y = Lettering::Paragraph(cr, rule, kRulesLeft, y, ScreenPainter::kRulesWidth - kRulesLeft - 40, size * kLineSpacing, Colour{}, false) +
                 size * kRuleGap;
         }
-        if (y <= kRulesBottom || size <= 8) return size;
+        const double lastBaseline = y - size * (kLineSpacing + kRuleGap);
+        if (lastBaseline <= kRulesBottom || size <= 8) return size;
     }
 }
 
@@ -63,17 +64,16 @@ double RulesTextSize(cairo_t* cr) {
 const std::vector<std::string>& ScreenPainter::RuleTexts() {
     static const std::vector<std::string> kRules = {
         "Clear the three towers of cards before the timer runs out.",
-        "Touch a card that is one higher or one lower than the face-up card below the towers to play it. Suits do "
-        "not matter, and Ace and King count as next to each other.",
-        "A card can only be played when no other card lies on top of it.",
-        "When no card can be played, touch the deck to turn over a new card. Every card you could have played costs "
-        "points, and so does touching a card that cannot be played.",
-        "Cards played one after another without turning the deck make a run: the longer the run, the more each card "
-        "scores. Clearing a tower earns a big bonus, and clearing all three adds a bonus for the time and the cards "
-        "left.",
+        "Play a card that is one higher or one lower than the face-up card below the towers. Suits do not matter; "
+        "Ace and King are next to each other.",
+        "Only cards with no other card on top of them can be played.",
+        "No play? Touch the deck to turn a new card. Each card you could have played costs points, and so does "
+        "touching a card that cannot be played.",
+        "Cards played in a row without turning the deck make a run: the longer the run, the more each card scores. "
+        "A cleared tower earns a big bonus; clearing all three adds a bonus for time and cards left.",
         "The first round must reach the qualifying target. Each later round that reaches its target offers a cash "
         "prize: collect it, or gamble it on one more round for a bigger prize.",
-        "The cashpot pays out at once when its score is reached. Stuck? Touch the camp fire for a hint.",
+        "The cashpot pays at once when its score is reached. Stuck? Touch the camp fire for a hint.",
     };
     return kRules;
 }

@@ -13,8 +13,8 @@ namespace wyndale::mediakit {
 
 class ScreenPainter {
 public:
-    static constexpr int kRulesWidth = 760;   // shown centred at (400, 315) on the 800 by 600 screen
-    static constexpr int kRulesHeight = 560;
+    static constexpr int kRulesWidth = 780;   // shown centred at (400, 315) on the 800 by 600 screen
+    static constexpr int kRulesHeight = 570;
 
     static std::unique_ptr<Picture> Loading();
     static std::unique_ptr<Picture> Rules();

@@ -5,6 +5,7 @@
 #include "models/CampLayout.h"
 #include "models/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -96,6 +97,23 @@ void AddFireRing(Mesh& mesh, const Materials& m, const camp::Place& fire, uint32
     }
 }
 
+// Rocks strewn over the camp ground, clear of the fire rings and of the drums' row.
+void AddRocks(Mesh& mesh, const Materials& m, uint32_t& state) {
+    constexpr int kRocks = 30;
+    constexpr float kDrumRow = -39.548f;  // z of the menu drums
+    for (int placed = 0; placed < kRocks;) {
+        const float x = Noise::Between(state, -30, 60);
+        const float z = Noise::Between(state, -57, 15);
+        const float size = Noise::Between(state, 0.5f, 1.4f);
+        bool clear = std::abs(z - kDrumRow) > 4 || std::abs(x) > 14;
+        for (const camp::Place& fire : camp::kFires) clear = clear && std::hypot(x - fire.x, z - fire.z) > kRingRadius + 2;
+        if (!clear) continue;
+        AddShape(mesh, m.stone, Shapes::Cone(size, size * 0.9f, 7),
+                 Pose{{x, -0.05f, z}, {0, Noise::Between(state, 0, 360), 0}, {1, Noise::Between(state, 0.6f, 1.2f), Noise::Between(state, 0.6f, 1.0f)}});
+        ++placed;
+    }
+}
+
 void AddTent(Mesh& mesh, const Materials& m, const Tent& tent) {
     AddShape(mesh, m.tent, Shapes::Cone(tent.radius, tent.height, 24), Pose{{tent.x, -0.1f, tent.z}, {0, tent.yaw, 0}, {1, 1, 1}});
     // poles crossing at the top
@@ -135,6 +153,7 @@ Mesh BackdropModel::Build() {
              Pose{});
     uint32_t state = 4242;
     for (const camp::Place& fire : camp::kFires) AddFireRing(mesh, m, fire, state);
+    AddRocks(mesh, m, state);
     for (const Tent& tent : kTents) AddTent(mesh, m, tent);
     for (const Totem& totem : kTotems) AddTotem(mesh, m, totem);
     return mesh;
