@@ -337,6 +337,11 @@ void CNode3D::SetName(const char* format, ...) {
     if (context_.tables != nullptr) context_.tables->Nodes().Add(this);
 }
 
+void CNode3D::ClearAnimations(const CAnimation* one) {
+    animations.Clear(one);
+    update = nullptr;
+}
+
 irr::video::ITexture* GetTexture(const ImageContext& context, const std::string& fileName) {
     if (context.device == nullptr || !context.device->Has3D() || fileName.empty()) return nullptr;
     return context.device->Driver()->getTexture(fileName.c_str());

@@ -9,6 +9,7 @@
 
 #include "core/SceneItem.h"
 #include "render/ImageContext.h"
+#include "scene/AnimationList.h"
 #include "scene/FacingQuadSceneNode.h"
 
 #include <cstdarg>
@@ -18,6 +19,7 @@
 
 namespace tavn {
 
+class AnimationNodes;
 class CNode3D;
 
 // Called once per frame with the node; false asks the frame to clear it.
@@ -82,6 +84,8 @@ public:
     static bool SetMeshColour(irr::scene::IMesh* mesh, irr::video::SColor colour, const char* textureName);
 
     void SetName(const char* format, ...) __attribute__((format(printf, 2, 3)));  // and joins the node table
+    // Destroys that animation (every animation when none is given) and clears the update callback.
+    void ClearAnimations(const CAnimation* one = nullptr);
     const std::string& Name() const { return name_; }
 
     int Kind() const { return kind_; }
@@ -109,6 +113,8 @@ public:
 
     float blinkInterval = 0;     // seconds between visibility flips; 0: none
     NodeUpdate update = nullptr;  // run once per frame, or none
+    AnimationList animations;     // run in order by the node animation step
+    AnimationNodes* animatedNodes = nullptr;  // the animated-nodes list that owns the node, or none
 
 private:
     irr::scene::ISceneManager* Scene() const;
