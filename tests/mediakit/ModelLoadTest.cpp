@@ -168,14 +168,35 @@ TEST_F(ModelLoadTest, FallbackBackdropLoadsFromItsDirectXFile) {
 }
 
 TEST(ModelWriterTest, PartsBeyondSixteenBitsSplitIntoObjects) {
+    struct Case {
+        size_t vertices;   // of each of two shapes
+        size_t triangles;
+        size_t parts;      // the two shapes make
+    };
+    for (const Case& c : {Case{40000, 1, 2}, Case{3, 40000, 2}, Case{30000, 30000, 1}}) {
+        Mesh mesh;
+        const int material = mesh.AddMaterial(MeshMaterial{"Plain", "", 200, 100, 50});
+        const std::vector<MeshVertex> vertices(c.vertices);
+        const std::vector<std::array<uint16_t, 3>> triangles(c.triangles, {0, 1, 2});
+        mesh.Add(material, vertices, triangles, Pose{});
+        mesh.Add(material, vertices, triangles, Pose{});
+        EXPECT_EQ(mesh.Parts().size(), c.parts) << c.vertices << " " << c.triangles;
+        EXPECT_EQ(mesh.TriangleCount(), 2 * c.triangles);
+        // the second shape's corners are numbered within its own part
+        if (c.parts == 2) {
+            EXPECT_EQ(mesh.Parts()[1].triangles[0][0], 0);
+        }
+    }
+}
+
+TEST(ModelWriterTest, ObjectsOfOnePartEachLoadWithTheMaterialsColour) {
     Mesh mesh;
     const int material = mesh.AddMaterial(MeshMaterial{"Plain", "", 200, 100, 50});
-    std::vector<MeshVertex> vertices(40000);
-    std::vector<std::array<uint16_t, 3>> triangles = {{0, 1, 2}};
+    const std::vector<MeshVertex> vertices(40000);
+    const std::vector<std::array<uint16_t, 3>> triangles = {{0, 1, 2}};
     mesh.Add(material, vertices, triangles, Pose{});
     mesh.Add(material, vertices, triangles, Pose{});
     ASSERT_EQ(mesh.Parts().size(), 2u);
-    EXPECT_EQ(mesh.Parts()[1].triangles[0][0], 0);
 
     tavn::test::TestFolder folder;
     ASSERT_TRUE(ThreeDsWriter::WriteFile(mesh, folder.File("split.3ds")));

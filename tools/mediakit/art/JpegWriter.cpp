@@ -37,7 +37,9 @@ std::vector<uint8_t> JpegWriter::Encode(const Picture& picture, int quality) con
     bool written = false;
     if (file != nullptr) {
         written = driver->writeImageToFile(image, file, static_cast<irr::u32>(quality));
-        if (written) buffer.resize(static_cast<size_t>(file->getPos()));
+        const auto length = static_cast<size_t>(file->getPos());
+        written = written && length < buffer.size();  // a full buffer may have cut the file short
+        if (written) buffer.resize(length);
         file->drop();
     }
     image->drop();

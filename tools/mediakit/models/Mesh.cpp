@@ -29,9 +29,12 @@ Vec3 Mesh::Place(const Vec3& point, const Pose& pose) {
     return Vec3{turned.x + pose.position.x, turned.y + pose.position.y, turned.z + pose.position.z};
 }
 
-MeshPart& Mesh::PartWithRoom(int material, size_t vertices) {
+MeshPart& Mesh::PartWithRoom(int material, size_t vertices, size_t triangles) {
     for (MeshPart& part : parts_) {
-        if (part.material == material && part.vertices.size() + vertices <= kMaxVertices) return part;
+        if (part.material == material && part.vertices.size() + vertices <= kMaxVertices &&
+            part.triangles.size() + triangles <= kMaxTriangles) {
+            return part;
+        }
     }
     parts_.push_back(MeshPart{material, {}, {}});
     return parts_.back();
@@ -39,8 +42,8 @@ MeshPart& Mesh::PartWithRoom(int material, size_t vertices) {
 
 void Mesh::Add(int material, const std::vector<MeshVertex>& vertices, const std::vector<std::array<uint16_t, 3>>& triangles,
                const Pose& pose) {
-    if (vertices.empty() || vertices.size() > kMaxVertices) return;
-    MeshPart& part = PartWithRoom(material, vertices.size());
+    if (vertices.empty() || vertices.size() > kMaxVertices || triangles.size() > kMaxTriangles) return;
+    MeshPart& part = PartWithRoom(material, vertices.size(), triangles.size());
     const auto base = static_cast<uint16_t>(part.vertices.size());
     for (const MeshVertex& vertex : vertices) part.vertices.push_back(MeshVertex{Place(vertex.position, pose), vertex.u, vertex.v});
     for (const auto& t : triangles) {

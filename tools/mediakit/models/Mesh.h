@@ -1,6 +1,6 @@
 // A model as the kit builds it, in the scene's own coordinates (y up, the camera looking along +z,
 // front faces wound clockwise as the viewer sees them): materials, and per material parts of up to
-// 65535 shared vertices with their triangles. The model writers turn it into files.
+// 65535 shared vertices and 65535 triangles. The model writers turn it into files.
 #pragma once
 
 #include <array>
@@ -33,7 +33,7 @@ struct MeshMaterial {
 struct MeshPart {
     int material = 0;                                 // index into the mesh's materials
     std::vector<MeshVertex> vertices;                 // at most kMaxVertices
-    std::vector<std::array<uint16_t, 3>> triangles;   // indexes into vertices
+    std::vector<std::array<uint16_t, 3>> triangles;   // indexes into vertices; at most kMaxTriangles
 };
 
 // Where a shape goes: scaled, then turned about x, y and z (degrees, in that order), then moved.
@@ -45,11 +45,13 @@ struct Pose {
 
 class Mesh {
 public:
-    static constexpr size_t kMaxVertices = 65535;  // the file formats count vertices in 16 bits
+    static constexpr size_t kMaxVertices = 65535;   // the 3DS format counts a part's vertices in 16 bits
+    static constexpr size_t kMaxTriangles = 65535;  // and its triangles
 
     // Adds a material and returns its index.
     int AddMaterial(const MeshMaterial& material);
-    // Adds a shape's vertices (placed by the pose) and triangles to a part of the material.
+    // Adds a shape's vertices (placed by the pose) and triangles to a part of the material with
+    // room for them; a shape larger than one part is left out.
     void Add(int material, const std::vector<MeshVertex>& vertices, const std::vector<std::array<uint16_t, 3>>& triangles,
              const Pose& pose);
 
@@ -62,7 +64,7 @@ public:
     static Vec3 Place(const Vec3& point, const Pose& pose);
 
 private:
-    MeshPart& PartWithRoom(int material, size_t vertices);
+    MeshPart& PartWithRoom(int material, size_t vertices, size_t triangles);
 
     std::vector<MeshMaterial> materials_;  // in file order
     std::vector<MeshPart> parts_;          // in file order
