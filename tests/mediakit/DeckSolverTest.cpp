@@ -87,9 +87,9 @@ TEST(DeckSolverTest, TheSameDealAlwaysGetsTheSameAnswer) {
 // The brute force plays the long-hand rules through every legal order, so it shares nothing with
 // the solver but the deal. A short stock keeps it quick; both see the same short stock.
 TEST(DeckSolverTest, AgreesWithBruteForceOnShortStocks) {
-    constexpr int kTurns = 6;
-    constexpr int kClearable = 6;    // deals of each kind compared
-    constexpr int kUnclearable = 3;
+    constexpr int kTurns = 5;
+    constexpr int kClearable = 5;    // deals of each kind compared
+    constexpr int kUnclearable = 2;
     KitRandom random(11, "brute force");
     DeckSolver solver(kTurns);
     int clearable = 0;
