@@ -268,10 +268,6 @@ bool CImage2D::Draw(int target) {
                             placement.rotation, placement.pivotX, placement.pivotY);
 }
 
-}  // namespace tavn
-
-namespace tavn {
-
 bool CImage2D::Draw(sys::PixelSurface& target, const PixelRect* clip) {
     const ImagePlacement placement = Placement();
     angle = placement.storedAngle;
@@ -335,12 +331,13 @@ bool CImage2D::DrawOnProcessor(sys::PixelSurface& target, const ImagePlacement& 
     draw.keyed = !hasAlpha;
     draw.colourKey = colourKey;
     draw.clip = clip;
-    const bool lockedHere = locked_ == nullptr;
+    const bool pictureLockedHere = !surface_.IsLocked();
+    const bool targetLockedHere = !target.IsLocked();
     const PixelBlock picture{surface_.Lock(), surface_.Width(), surface_.Height(), surface_.Pitch(), hasAlpha};
     const PixelBlock screen{target.Lock(), target.Width(), target.Height(), target.Pitch(), false};
     const bool drawn = PaintImage(picture, screen, 0, 0, draw);
-    target.Unlock();
-    if (lockedHere) surface_.Unlock();
+    if (targetLockedHere) target.Unlock();
+    if (pictureLockedHere) surface_.Unlock();
     return drawn;
 }
 

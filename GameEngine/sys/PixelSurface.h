@@ -43,6 +43,7 @@ public:
     const uint32_t* Pixels() const;
     uint32_t* Lock();        // first pixel, held until Unlock; null without a surface
     void Unlock();
+    bool IsLocked() const { return locked_; }
 
     void SetColourKey(uint32_t key) { colourKey_ = key; }  // its red, green and blue are skipped by copies
     uint32_t ColourKey() const { return colourKey_; }

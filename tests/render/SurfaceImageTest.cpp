@@ -206,6 +206,22 @@ TEST_F(SurfaceImageTest, ScaledAndAlignedImagesCoverTheirRectangles) {
     }
 }
 
+TEST_F(SurfaceImageTest, FullScreenPictureCoversTheScreenExactly) {
+    Open(kVersion7);
+    // The first column green: a picture drawn past the edges would lose it.
+    const std::string path = WritePicture("back.png", kWidth, kHeight, [](int x, int) { return kOpaque | (x == 0 ? kGreen : kRed); });
+    for (const DrawWay& way : {kOnProcessor, kKeyedCopy}) {
+        SCOPED_TRACE(way.name);
+        CImage2D image(context, path);
+        image.useGdiPlus = way.useGdiPlus;
+        const FrameImage frame = DrawFrame(image);
+        EXPECT_EQ(image.DrawnRectangle(), (PixelRect{0, 0, kWidth, kHeight}));
+        EXPECT_EQ(frame.At(0, 300), kGreen);
+        EXPECT_EQ(frame.At(1, 300), kRed);
+        EXPECT_EQ(frame.At(kWidth - 1, kHeight - 1), kRed);
+    }
+}
+
 TEST_F(SurfaceImageTest, MagentaIsKeyedOutExceptInTargaPictures) {
     Open(kVersion7);
     auto leftMagenta = [](int x, int) { return kOpaque | (x < 50 ? kMagenta : kRed); };

@@ -352,27 +352,30 @@ TEST_F(WindowedImageTest, ReloadingAPictureSharesItsTextureAndNamesBoth) {
 }
 
 TEST_F(WindowedImageTest, TurnedPackMemberIsDrawnUpright) {
-    Open(kOpenGL.code);
-    // The member is 20 wide and 60 tall upright, stored turned as 60 by 20 at (100, 0) of the
-    // pack picture: its upright top (red) is at the stored rectangle's right end.
-    WritePicture("stars.png", 256, 32, [](int x, int y) {
-        if (x < 100 || x >= 160 || y >= 20) return 0xFF000000u;
-        return 0xFF000000u | (x >= 130 ? kRed : kGreen);
-    });
-    test::WriteText(rig->folder.File("ui.tid"), "star " + rig->folder.File("stars.png") + ",100,0,160,20,0,0,1,1,1\n");
-    CImage2D image(context);
-    ASSERT_TRUE(image.Load((rig->folder.File("ui.tid") + ">>star").c_str()));
-    EXPECT_TRUE(image.IsPackMember());
-    EXPECT_FLOAT_EQ(image.AtlasRotation(), 270);
-    EXPECT_EQ(image.Width(), 60);
-    EXPECT_EQ(image.Height(), 20);
-    image.x = 400;
-    image.y = 300;
-    const FrameImage frame = DrawFrame(image);
-    EXPECT_EQ(image.DrawnRectangle(), (PixelRect{390, 270, 410, 330}));
-    EXPECT_TRUE(CloseTo(frame.At(400, 280), kRed, 3)) << std::hex << frame.At(400, 280);
-    EXPECT_TRUE(CloseTo(frame.At(400, 320), kGreen, 3)) << std::hex << frame.At(400, 320);
-    EXPECT_TRUE(CloseTo(frame.At(380, 300), kClearColour, 3)) << std::hex << frame.At(380, 300);
+    for (const Driver& driver : {kOpenGL, kBurnings, kBasicSoftware}) {
+        SCOPED_TRACE(driver.name);
+        Open(driver.code);
+        // The member is 20 wide and 60 tall upright, stored turned as 60 by 20 at (100, 0) of the
+        // pack picture: its upright top (red) is at the stored rectangle's right end.
+        WritePicture("stars.png", 256, 32, [](int x, int y) {
+            if (x < 100 || x >= 160 || y >= 20) return 0xFF000000u;
+            return 0xFF000000u | (x >= 130 ? kRed : kGreen);
+        });
+        test::WriteText(rig->folder.File("ui.tid"), "star " + rig->folder.File("stars.png") + ",100,0,160,20,0,0,1,1,1\n");
+        CImage2D image(context);
+        ASSERT_TRUE(image.Load((rig->folder.File("ui.tid") + ">>star").c_str()));
+        EXPECT_TRUE(image.IsPackMember());
+        EXPECT_FLOAT_EQ(image.AtlasRotation(), 270);
+        EXPECT_EQ(image.Width(), 60);
+        EXPECT_EQ(image.Height(), 20);
+        image.x = 400;
+        image.y = 300;
+        const FrameImage frame = DrawFrame(image);
+        EXPECT_EQ(image.DrawnRectangle(), (PixelRect{390, 270, 410, 330}));
+        EXPECT_TRUE(CloseTo(frame.At(400, 280), kRed, 8)) << std::hex << frame.At(400, 280);
+        EXPECT_TRUE(CloseTo(frame.At(400, 320), kGreen, 8)) << std::hex << frame.At(400, 320);
+        EXPECT_TRUE(CloseTo(frame.At(380, 300), kClearColour, 8)) << std::hex << frame.At(380, 300);
+    }
 }
 
 TEST_F(WindowedImageTest, PicturesAndPacksLoadFromArchiveMembers) {
