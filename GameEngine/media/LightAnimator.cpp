@@ -13,7 +13,10 @@ LightAnimator::~LightAnimator() {
     tracks_.Clear();
 }
 
-void LightAnimator::Pass() { tracks_.Step(clock_.TickCount(), frameCounter_()); }
+void LightAnimator::Pass() {
+    if (tracks_.Count() == 0) return;
+    tracks_.Step(clock_.TickCount(), frameCounter_());
+}
 
 void LightAnimator::DeviceOpened() { tables_.BeforeFrame().Add(ApplyCallback()); }
 
