@@ -196,7 +196,10 @@ int CMediaLibrary::CountMedia(const char* name) {
 
 void CMediaLibrary::FreeMedia() {
     StopLoaderThread();
-    for (const auto& item : items_) item->Free();
+    for (const auto& item : items_) {
+        services_.Groups().RemoveItem(item.get());
+        item->Free();
+    }
     items_.clear();
     foundName_.reset();
     found_ = nullptr;

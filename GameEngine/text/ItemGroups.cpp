@@ -22,6 +22,10 @@ bool ItemGroups::AddToGroup(std::string_view name, MediaItem* item) {
     return true;
 }
 
+void ItemGroups::RemoveItem(const MediaItem* item) {
+    for (Group& group : groups_) std::erase(group.items, item);
+}
+
 void ItemGroups::ForEachInGroup(std::string_view name, const std::function<void(MediaItem*)>& action) const {
     for (const Group& group : groups_) {
         if (group.name != name) continue;

@@ -20,6 +20,9 @@ public:
     // Moves the item to the end of the group of exactly that name; false when there is none.
     bool AddToGroup(std::string_view name, MediaItem* item);
 
+    // Takes the item out of every group, as it is freed.
+    void RemoveItem(const MediaItem* item);
+
     // Calls the action for every item, in order, of every group of exactly that name.
     void ForEachInGroup(std::string_view name, const std::function<void(MediaItem*)>& action) const;
 

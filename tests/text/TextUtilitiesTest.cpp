@@ -82,6 +82,14 @@ TEST(ItemGroups, GroupsKeepOrderAndMoveReAddedItemsToTheEnd) {
     std::vector<MediaItem*> seen;
     groups.ForEachInGroup("Cards", [&](MediaItem* item) { seen.push_back(item); });
     EXPECT_EQ(seen, (std::vector<MediaItem*>{b, c, a}));
+
+    MediaItem* other[] = {c};
+    EXPECT_TRUE(groups.AddGroup("Drums", other));
+    groups.RemoveItem(c);  // freed items leave every group
+    seen.clear();
+    groups.ForEachInGroup("Cards", [&](MediaItem* item) { seen.push_back(item); });
+    groups.ForEachInGroup("Drums", [&](MediaItem* item) { seen.push_back(item); });
+    EXPECT_EQ(seen, (std::vector<MediaItem*>{b, a}));
 }
 
 }  // namespace
