@@ -1,8 +1,9 @@
 // The process's picture loader: turns a picture file (on disk, a member of a ".fsp" or ".zip"
 // archive, or of the default archive) into a texture of the 3D video driver or, on the 2D device
-// family, into a 32-bit surface decoded by the 3D library's picture loaders; makes blank textures
-// with power-of-two sides and blank surfaces keyed on magenta, and parses texture-pack member lines. It keeps the last picture's size,
-// pitch and alpha flag, the last parsed pack entry, and one record per successful load.
+// family, into a 32-bit surface decoded by the 3D library's picture loaders (on a device without a
+// window, started on first use); makes blank textures with power-of-two sides and blank surfaces
+// keyed on magenta, and parses texture-pack member lines. It keeps the last picture's size, pitch
+// and alpha flag, the last parsed pack entry, and one record per successful load.
 // Loads must not run at the same time: the last-picture fields are shared by every caller.
 #pragma once
 
@@ -38,7 +39,7 @@ public:
     static constexpr size_t kMaxName = 260;  // names are kept to 259 characters
 
     enum class Kind { DirectDraw2Surface = 0, DirectDraw7Surface = 1, Texture = 2 };
-    static constexpr uint32_t kSurfaceColourKey = 0x00FF00FF;  // magenta, the blank surfaces' key
+    static constexpr uint32_t kSurfaceColourKey = 0x00FF00FF;  // magenta, every surface's transparent colour
     static constexpr int kSurfaceBits = 32;                    // every surface's depth
 
     CImageLoader() = default;
