@@ -110,6 +110,15 @@ protected:
     std::unique_ptr<Fires> fires;
 };
 
+// The same with a device open; skipped without a display.
+class FireWindowedTest : public FireTest {
+protected:
+    void SetUp() override {
+        FireTest::SetUp();
+        OpenDevice();
+    }
+};
+
 TEST_F(FireTest, WithoutA3DDeviceNothingIsMade) {
     EXPECT_EQ(fires->CreateFire(OptionsFire()), nullptr);
     EXPECT_FALSE(fires->SetFireTexture(nullptr, "fire.tga"));
@@ -117,8 +126,7 @@ TEST_F(FireTest, WithoutA3DDeviceNothingIsMade) {
     EXPECT_EQ(flicker->Fires().Count(), 0);
 }
 
-TEST_F(FireTest, FireIsABoxOfRisingParticlesWithAFlickeringLight) {
-    OpenDevice();
+TEST_F(FireWindowedTest, FireIsABoxOfRisingParticlesWithAFlickeringLight) {
     const FireHandle fire = fires->CreateFire(OptionsFire());
     ASSERT_NE(fire, nullptr);
     EXPECT_TRUE(flicker->Fires().Contains(fire));
@@ -162,8 +170,7 @@ TEST_F(FireTest, FireIsABoxOfRisingParticlesWithAFlickeringLight) {
     EXPECT_EQ(colour.a, 1.0f);
 }
 
-TEST_F(FireTest, FiresWithoutLightUnderAParentOrWithABadLightType) {
-    OpenDevice();
+TEST_F(FireWindowedTest, FiresWithoutLightUnderAParentOrWithABadLightType) {
     irr::scene::ISceneNode* parent = Scene()->addEmptySceneNode();
     FireDescription description = OptionsFire();
     description.withLight = false;
@@ -181,8 +188,7 @@ TEST_F(FireTest, FiresWithoutLightUnderAParentOrWithABadLightType) {
     EXPECT_EQ(flicker->Fires().Count(), 1);
 }
 
-TEST_F(FireTest, RetexturingPutsThePictureOnTheParticles) {
-    OpenDevice();
+TEST_F(FireWindowedTest, RetexturingPutsThePictureOnTheParticles) {
     const FireHandle fire = fires->CreateFire(OptionsFire());
     ASSERT_NE(fire, nullptr);
     EXPECT_TRUE(fires->SetFireTexture(fire, "ember.tga"));
@@ -196,8 +202,7 @@ TEST_F(FireTest, RetexturingPutsThePictureOnTheParticles) {
     EXPECT_FALSE(fires->SetFireTexture(nullptr, "ember.tga"));
 }
 
-TEST_F(FireTest, HiddenFiresHideTheirLightAndShownOnesMayFlickerAtOnce) {
-    OpenDevice();
+TEST_F(FireWindowedTest, HiddenFiresHideTheirLightAndShownOnesMayFlickerAtOnce) {
     const FireHandle fire = fires->CreateFire(OptionsFire());
     ASSERT_NE(fire, nullptr);
     clock.tick += 500;
@@ -215,8 +220,7 @@ TEST_F(FireTest, HiddenFiresHideTheirLightAndShownOnesMayFlickerAtOnce) {
     EXPECT_EQ(Snapshot(fire).dueTime, clock.tick.load()) << "due at once";
 }
 
-TEST_F(FireTest, HandlesOutliveTheirDevice) {
-    OpenDevice();
+TEST_F(FireWindowedTest, HandlesOutliveTheirDevice) {
     const FireHandle fire = fires->CreateFire(OptionsFire());
     ASSERT_NE(fire, nullptr);
     rig->environment.TeardownEnvironment();

@@ -96,6 +96,15 @@ protected:
     std::unique_ptr<Lights> lights;
 };
 
+// The same with a device open; skipped without a display.
+class LightsWindowedTest : public LightsTest {
+protected:
+    void SetUp() override {
+        LightsTest::SetUp();
+        OpenDevice();
+    }
+};
+
 TEST_F(LightsTest, WithoutA3DDeviceNothingHappens) {
     EXPECT_FALSE(lights->AddLight("Game", "Cards", {0, 0, 0}, kBlack, 100, 1));
     EXPECT_FALSE(lights->LightOn(nullptr, nullptr));
@@ -106,8 +115,7 @@ TEST_F(LightsTest, WithoutA3DDeviceNothingHappens) {
     EXPECT_EQ(animator->Tracks().Count(), 0);
 }
 
-TEST_F(LightsTest, AddedLightIsAShownShadowCastingNodeOfItsType) {
-    OpenDevice();
+TEST_F(LightsWindowedTest, AddedLightIsAShownShadowCastingNodeOfItsType) {
     const irr::video::SColorf colour(0.25f, 0.5f, 0.75f, 1);
     ASSERT_TRUE(lights->AddLight("Game", "Enter Highscore", {1, 2, 3}, colour, 150, 2));
     irr::scene::ILightSceneNode* light = OnlyLight();
@@ -123,8 +131,7 @@ TEST_F(LightsTest, AddedLightIsAShownShadowCastingNodeOfItsType) {
     EXPECT_TRUE(SameColour(lights->GetLightColour("Game", "Enter Highscore"), colour));
 }
 
-TEST_F(LightsTest, NamesMatchCaseBlindByTheLightsOwnLength) {
-    OpenDevice();
+TEST_F(LightsWindowedTest, NamesMatchCaseBlindByTheLightsOwnLength) {
     ASSERT_TRUE(lights->AddLight("Game", "Cards", {}, kBlack, 100, 1));
     struct Case {
         const char* group;
@@ -150,8 +157,7 @@ TEST_F(LightsTest, NamesMatchCaseBlindByTheLightsOwnLength) {
     EXPECT_EQ(animator->Tracks().Count(), 3);
 }
 
-TEST_F(LightsTest, SwitchingAndMovingReachEveryMatchingLight) {
-    OpenDevice();
+TEST_F(LightsWindowedTest, SwitchingAndMovingReachEveryMatchingLight) {
     ASSERT_TRUE(lights->AddLight("Game", "Cards", {}, irr::video::SColorf(0.1f, 0.1f, 0.1f, 1), 100, 1));
     ASSERT_TRUE(lights->AddLight("Game", "Options", {}, irr::video::SColorf(0.2f, 0.2f, 0.2f, 1), 100, 1));
     ASSERT_TRUE(lights->AddLight("Menu", "Options", {}, irr::video::SColorf(0.3f, 0.3f, 0.3f, 1), 100, 1));
@@ -183,8 +189,7 @@ TEST_F(LightsTest, SwitchingAndMovingReachEveryMatchingLight) {
     EXPECT_TRUE(SameColour(lights->GetLightColour("Game", "Lamp"), irr::video::SColorf(0, 0, 0, 0)));
 }
 
-TEST_F(LightsTest, FadeShowsItsFirstColourAtOnceAndStepsOncePerFrameToItsLast) {
-    OpenDevice();
+TEST_F(LightsWindowedTest, FadeShowsItsFirstColourAtOnceAndStepsOncePerFrameToItsLast) {
     ASSERT_TRUE(lights->AddLight("Game", "Cards", {}, irr::video::SColorf(0.9f, 0.9f, 0.9f, 1), 100, 1));
     const irr::video::SColorf from(0, 0, 0.3f, 1);
     const irr::video::SColorf to(1, 0.5f, 0.3f, 0);
@@ -211,8 +216,7 @@ TEST_F(LightsTest, FadeShowsItsFirstColourAtOnceAndStepsOncePerFrameToItsLast) {
     EXPECT_FALSE(active);
 }
 
-TEST_F(LightsTest, ANewFadeReplacesARunningOneAndEqualColoursEndAtOnce) {
-    OpenDevice();
+TEST_F(LightsWindowedTest, ANewFadeReplacesARunningOneAndEqualColoursEndAtOnce) {
     ASSERT_TRUE(lights->AddLight("Game", "General", {}, kBlack, 100, 1));
     ASSERT_TRUE(lights->AddLight("Game", "Options", {}, kBlack, 100, 1));
     ASSERT_EQ(lights->FadeLight("Game", nullptr, kBlack, irr::video::SColorf(1, 1, 1, 1), 10), 2);
@@ -234,8 +238,7 @@ TEST_F(LightsTest, ANewFadeReplacesARunningOneAndEqualColoursEndAtOnce) {
     EXPECT_TRUE(playing.second) << "the other light's long fade goes on";
 }
 
-TEST_F(LightsTest, ALitModelTakesTheFadedColourOnScreen) {
-    OpenDevice();
+TEST_F(LightsWindowedTest, ALitModelTakesTheFadedColourOnScreen) {
     irr::scene::ISceneManager* scene = rig->environment.Device().SceneManager();
     scene->getActiveCamera()->setPosition({0, 0, -30});
     scene->getActiveCamera()->setTarget({0, 0, 0});
