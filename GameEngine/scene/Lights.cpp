@@ -3,7 +3,7 @@
 #include "scene/LightFadeTrack.h"
 #include "text/TextUtilities.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tavn {
 namespace {

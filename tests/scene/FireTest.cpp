@@ -110,6 +110,19 @@ protected:
     std::unique_ptr<Fires> fires;
 };
 
+TEST_F(FireTest, OnA2DDeviceNothingIsMade) {
+    if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
+    guard = std::make_unique<DisplayGuard>();
+    EngineCreationParameters record{};
+    record.DriverType = 1;
+    record.WindowWidth = 320;
+    record.WindowHeight = 240;
+    ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+    ASSERT_TRUE(rig->environment.Device().Has2D());
+    EXPECT_EQ(fires->CreateFire(OptionsFire()), nullptr);
+    EXPECT_EQ(flicker->Fires().Count(), 0);
+}
+
 // The same with a device open; skipped without a display.
 class FireWindowedTest : public FireTest {
 protected:
