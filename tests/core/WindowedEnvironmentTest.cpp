@@ -4,15 +4,13 @@
 #include "core/Environment.h"
 #include "EnvironmentRig.h"
 #include "FakeFrameItems.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
 #include <cstdlib>
 #include <memory>
-
-// The 2D window's library starts the desktop message bus once per process and never frees it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace tavn {
 namespace {
@@ -32,16 +30,6 @@ EngineCreationParameters Record(int32_t driver) {
     record.WindowWidth = kWidth;
     record.WindowHeight = kHeight;
     return record;
-}
-
-// Each channel within the tolerance (the basic software driver keeps 5 bits a channel).
-bool CloseTo(uint32_t colour, uint32_t expected, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((colour >> shift) & 0xFF);
-        const int b = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
 }
 
 class WindowedEnvironmentTest : public ::testing::Test {
@@ -94,7 +82,7 @@ TEST_F(WindowedEnvironmentTest, ThreeDDriversOpenWithTheirNamesAndClearColour) {
         ASSERT_EQ(frame.width, kWidth);
         ASSERT_EQ(frame.height, kHeight);
         for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {200, 150}}) {
-            EXPECT_TRUE(CloseTo(frame.At(x, y), kClearColour, c.tolerance)) << std::hex << frame.At(x, y);
+            EXPECT_TRUE(test::ColourNear(frame.At(x, y), kClearColour, c.tolerance)) << std::hex << frame.At(x, y);
         }
         sys::DesktopWindows desktop;
         EXPECT_TRUE(desktop.FindByTitle("Rig. Rig notice  ( 400x300@32bpp )", 1000));

@@ -5,6 +5,7 @@
 #include "core/EnvironmentRig.h"
 #include "media/MediaArchives.h"
 #include "render/CImage2D.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-
-// The window library's desktop-bus connection keeps a block it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace tavn {
 namespace {
@@ -31,15 +29,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int32_t kVersion2 = 2;  // "DXDD2"
 constexpr int32_t kVersion7 = 3;  // "DXDD7"
-
-bool CloseTo(uint32_t colour, uint32_t expected, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((colour >> shift) & 0xFF);
-        const int b = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
-}
 
 // The two ways an image reaches the back surface: drawn on the processor, or the keyed copy.
 struct DrawWay {
@@ -272,7 +261,7 @@ TEST_F(SurfaceImageTest, HalfAlphaBlendsAndTheEndsDrawOpaque) {
             image.alpha = alpha;
             image.useGdiPlus = way.useGdiPlus;
             const FrameImage frame = DrawFrame(image);
-            EXPECT_TRUE(CloseTo(frame.At(400, 300), expected, 2)) << std::hex << frame.At(400, 300);
+            EXPECT_TRUE(test::ColourNear(frame.At(400, 300), expected, 2)) << std::hex << frame.At(400, 300);
         }
     }
 }
@@ -285,7 +274,7 @@ TEST_F(SurfaceImageTest, TintMultipliesTheColours) {
     image.useGdiPlus = false;  // a tint always takes the drawing on the processor
     image.colour = 0xFF00FF80;
     const FrameImage frame = DrawFrame(image);
-    EXPECT_TRUE(CloseTo(frame.At(400, 300), 0x00FF80, 1)) << std::hex << frame.At(400, 300);
+    EXPECT_TRUE(test::ColourNear(frame.At(400, 300), 0x00FF80, 1)) << std::hex << frame.At(400, 300);
 }
 
 TEST_F(SurfaceImageTest, TurnsClockwiseAboutTheAlignmentPoint) {
@@ -320,13 +309,13 @@ TEST_F(SurfaceImageTest, TurnsClockwiseAboutTheAlignmentPoint) {
                                 static_cast<int>(300 + du * std::sin(r) + dv * std::cos(r)));
             };
             for (const auto& [u, v] : {std::pair{90.0, 5.0}, {5.0, 5.0}, {50.0, 15.0}}) {
-                EXPECT_TRUE(CloseTo(at(u, v), kRed, 8)) << u << "," << v << " " << std::hex << at(u, v);
+                EXPECT_TRUE(test::ColourNear(at(u, v), kRed, 8)) << u << "," << v << " " << std::hex << at(u, v);
             }
             for (const auto& [u, v] : {std::pair{90.0, 35.0}, {5.0, 35.0}, {50.0, 25.0}}) {
-                EXPECT_TRUE(CloseTo(at(u, v), kGreen, 8)) << u << "," << v << " " << std::hex << at(u, v);
+                EXPECT_TRUE(test::ColourNear(at(u, v), kGreen, 8)) << u << "," << v << " " << std::hex << at(u, v);
             }
             for (const auto& [u, v] : {std::pair{105.0, 20.0}, {-5.0, 20.0}, {50.0, -5.0}, {50.0, 45.0}}) {
-                EXPECT_TRUE(CloseTo(at(u, v), kClearColour, 8)) << u << "," << v << " " << std::hex << at(u, v);
+                EXPECT_TRUE(test::ColourNear(at(u, v), kClearColour, 8)) << u << "," << v << " " << std::hex << at(u, v);
             }
         }
     }

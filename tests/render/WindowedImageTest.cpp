@@ -4,12 +4,9 @@
 #include "core/EnvironmentRig.h"
 #include "media/MediaArchives.h"
 #include "render/CImage2D.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -37,23 +34,6 @@ struct Driver {
 constexpr Driver kOpenGL{7, "OpenGL"};
 constexpr Driver kBurnings{9, "Burning's"};
 constexpr Driver kBasicSoftware{8, "basic software"};
-
-bool CloseTo(uint32_t colour, uint32_t expected, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((colour >> shift) & 0xFF);
-        const int b = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
-}
-
-// Leak checking leaves out what is allocated while it lives on this thread.
-struct MesaStateBlocksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    MesaStateBlocksIgnored() { __lsan_disable(); }
-    ~MesaStateBlocksIgnored() { __lsan_enable(); }
-#endif
-};
 
 class WindowedImageTest : public ::testing::Test {
 protected:
@@ -108,7 +88,7 @@ protected:
         rig->environment.Tables().Layer(0).Add(&image);
         {
             // The OpenGL library keeps a few small blocks of each blend state it first compiles.
-            MesaStateBlocksIgnored ignored;
+            const test::OpenGlStateBlocksIgnored ignored;
             for (int frame = 0; frame < kFramesPerDraw; ++frame) {
                 rig->environment.BeginFrame();
                 rig->environment.EndFrame();
@@ -137,10 +117,10 @@ TEST_F(WindowedImageTest, CentredImageCoversItsRectangle) {
         const FrameImage frame = DrawFrame(image);
         EXPECT_EQ(image.DrawnRectangle(), (PixelRect{350, 280, 450, 320}));
         for (const auto& [x, y] : {std::pair{350, 280}, {449, 319}, {400, 300}, {350, 319}, {449, 280}}) {
-            EXPECT_TRUE(CloseTo(frame.At(x, y), kRed, 8)) << x << "," << y << " " << std::hex << frame.At(x, y);
+            EXPECT_TRUE(test::ColourNear(frame.At(x, y), kRed, 8)) << x << "," << y << " " << std::hex << frame.At(x, y);
         }
         for (const auto& [x, y] : {std::pair{349, 300}, {450, 300}, {400, 279}, {400, 320}}) {
-            EXPECT_TRUE(CloseTo(frame.At(x, y), kClearColour, 8)) << x << "," << y << " " << std::hex << frame.At(x, y);
+            EXPECT_TRUE(test::ColourNear(frame.At(x, y), kClearColour, 8)) << x << "," << y << " " << std::hex << frame.At(x, y);
         }
     }
 }
@@ -158,7 +138,7 @@ TEST_F(WindowedImageTest, HalfAlphaBlendsAndTheEndsDrawOpaque) {
             image.y = 300;
             image.alpha = alpha;
             const FrameImage frame = DrawFrame(image);
-            EXPECT_TRUE(CloseTo(frame.At(400, 300), expected, 3)) << std::hex << frame.At(400, 300);
+            EXPECT_TRUE(test::ColourNear(frame.At(400, 300), expected, 3)) << std::hex << frame.At(400, 300);
         }
     }
 }
@@ -174,8 +154,8 @@ TEST_F(WindowedImageTest, HalfAlphaOnTheBasicRendererShowsEveryOtherPixel) {
     int clear = 0;
     for (int y = 290; y < 310; ++y) {
         for (int x = 380; x < 420; ++x) {
-            red += CloseTo(frame.At(x, y), kRed, 8) ? 1 : 0;
-            clear += CloseTo(frame.At(x, y), kClearColour, 8) ? 1 : 0;
+            red += test::ColourNear(frame.At(x, y), kRed, 8) ? 1 : 0;
+            clear += test::ColourNear(frame.At(x, y), kClearColour, 8) ? 1 : 0;
         }
     }
     EXPECT_EQ(red, 400);
@@ -199,10 +179,10 @@ TEST_F(WindowedImageTest, RotationTurnsClockwiseAboutThePivot) {
             const double r = 30 * 3.14159265358979 / 180;
             return frame.At(static_cast<int>(400 + u * std::cos(r) - v * std::sin(r)), static_cast<int>(300 + u * std::sin(r) + v * std::cos(r)));
         };
-        EXPECT_TRUE(CloseTo(at(90, 5), kRed, 8)) << std::hex << at(90, 5);
-        EXPECT_TRUE(CloseTo(at(90, 35), kGreen, 8)) << std::hex << at(90, 35);
-        EXPECT_TRUE(CloseTo(at(5, 5), kRed, 8)) << std::hex << at(5, 5);
-        EXPECT_TRUE(CloseTo(frame.At(490, 305), kClearColour, 8)) << std::hex << frame.At(490, 305);
+        EXPECT_TRUE(test::ColourNear(at(90, 5), kRed, 8)) << std::hex << at(90, 5);
+        EXPECT_TRUE(test::ColourNear(at(90, 35), kGreen, 8)) << std::hex << at(90, 35);
+        EXPECT_TRUE(test::ColourNear(at(5, 5), kRed, 8)) << std::hex << at(5, 5);
+        EXPECT_TRUE(test::ColourNear(frame.At(490, 305), kClearColour, 8)) << std::hex << frame.At(490, 305);
     }
 }
 
@@ -213,7 +193,7 @@ int PixelsAwayFrom(const FrameImage& frame, const FrameImage& other, int toleran
         for (int x = 0; x < frame.width; ++x) {
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy) {
-                for (int dx = -1; dx <= 1 && !near; ++dx) near = CloseTo(frame.At(x, y), other.At(x + dx, y + dy), tolerance);
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = test::ColourNear(frame.At(x, y), other.At(x + dx, y + dy), tolerance);
             }
             away += near ? 0 : 1;
         }
@@ -279,8 +259,8 @@ TEST_F(WindowedImageTest, MagentaIsKeyedOutExceptInTargaPictures) {
         image.x = 400;
         image.y = 300;
         const FrameImage frame = DrawFrame(image);
-        EXPECT_TRUE(CloseTo(frame.At(360, 300), c.left, 3)) << std::hex << frame.At(360, 300);
-        EXPECT_TRUE(CloseTo(frame.At(440, 300), kRed, 3)) << std::hex << frame.At(440, 300);
+        EXPECT_TRUE(test::ColourNear(frame.At(360, 300), c.left, 3)) << std::hex << frame.At(360, 300);
+        EXPECT_TRUE(test::ColourNear(frame.At(440, 300), kRed, 3)) << std::hex << frame.At(440, 300);
     }
   }
 }
@@ -310,7 +290,7 @@ TEST_F(WindowedImageTest, BlankImagesAreNamedInTurnAndStartTransparent) {
     first.x = 400;
     first.y = 300;
     const FrameImage frame = DrawFrame(first);
-    EXPECT_TRUE(CloseTo(frame.At(400, 300), kClearColour, 3)) << std::hex << frame.At(400, 300);
+    EXPECT_TRUE(test::ColourNear(frame.At(400, 300), kClearColour, 3)) << std::hex << frame.At(400, 300);
 }
 
 TEST_F(WindowedImageTest, FailedLoadsLeaveTheImageEmpty) {
@@ -332,7 +312,7 @@ TEST_F(WindowedImageTest, FailedLoadsLeaveTheImageEmpty) {
         image.y = 300;
         EXPECT_FALSE(image.Load(c.name.c_str()));
         EXPECT_EQ(image.HasTexture(), c.keepsPicture);
-        MesaStateBlocksIgnored ignored;
+        const test::OpenGlStateBlocksIgnored ignored;
         EXPECT_EQ(image.Draw(CImage2D::kTextureTarget), c.keepsPicture);
     }
 }
@@ -372,9 +352,9 @@ TEST_F(WindowedImageTest, TurnedPackMemberIsDrawnUpright) {
         image.y = 300;
         const FrameImage frame = DrawFrame(image);
         EXPECT_EQ(image.DrawnRectangle(), (PixelRect{390, 270, 410, 330}));
-        EXPECT_TRUE(CloseTo(frame.At(400, 280), kRed, 8)) << std::hex << frame.At(400, 280);
-        EXPECT_TRUE(CloseTo(frame.At(400, 320), kGreen, 8)) << std::hex << frame.At(400, 320);
-        EXPECT_TRUE(CloseTo(frame.At(380, 300), kClearColour, 8)) << std::hex << frame.At(380, 300);
+        EXPECT_TRUE(test::ColourNear(frame.At(400, 280), kRed, 8)) << std::hex << frame.At(400, 280);
+        EXPECT_TRUE(test::ColourNear(frame.At(400, 320), kGreen, 8)) << std::hex << frame.At(400, 320);
+        EXPECT_TRUE(test::ColourNear(frame.At(380, 300), kClearColour, 8)) << std::hex << frame.At(380, 300);
     }
 }
 
