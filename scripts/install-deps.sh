@@ -11,6 +11,7 @@ PACKAGES=(
   libode-dev libgl-dev libgl1-mesa-dri
   xvfb xauth xdotool imagemagick
   libcairo2-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-liberation2
+  fonts-adf-romande fonts-yanone-kaffeesatz fonts-bebas-neue espeak-ng
   libopenal-dev libmpg123-dev libmpeg2-4-dev libavformat-dev libavcodec-dev libswscale-dev
   sox ffmpeg
 )

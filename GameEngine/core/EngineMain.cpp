@@ -67,6 +67,7 @@ bool RunEngineMain(ProcessObjects& objects, EngineDevices& devices, const std::f
     objects.gameSettings.Save();
     objects.journal.Save();
     objects.platform.Exit();
+    objects.ReleaseMedia();
     devices.TeardownAudio();
     devices.TeardownEnvironment();
     return true;

@@ -27,20 +27,35 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       journal(services, config.journalCheckText),
       images{&environment.Device(), &environment.Scaling(), &environment.Tables(), &imageLoader, &archive},
       statisticsText(images, fonts, environment.Pacer()),
-      mediaFiles(environment.Device(), archive) {
+      mediaFiles(environment.Device(), archive),
+      animatedImages(&environment.Tables()),
+      cameraMoves(CameraMoves::CameraOf(environment.Device()), environment.Pacer(), *config.clock),
+      media(services, MediaDevices{images, &fonts, &audio}),
+      lightAnimator(*config.clock, environment.Tables(), [this] { return environment.FrameCounter(); }),
+      lightFlicker(*config.clock, environment.Tables(), [this] { return environment.FrameCounter(); }) {
     environment.SetAudioDevices(&audio);
     services.AttachVideoDevice(&environment.Device());
     platform.SetShowCursorHook([this] { environment.Device().ShowCursor(true); });
     environment.AddDeviceCompanion(&mediaFiles);
     environment.AddDeviceCompanion(&statisticsText);
+    environment.AddDeviceCompanion(&lightAnimator);
+    environment.AddDeviceCompanion(&lightFlicker);
 }
 
 ProcessObjects::~ProcessObjects() {
+    environment.RemoveDeviceCompanion(&lightFlicker);
+    environment.RemoveDeviceCompanion(&lightAnimator);
     environment.RemoveDeviceCompanion(&statisticsText);
     environment.RemoveDeviceCompanion(&mediaFiles);
     platform.SetShowCursorHook(nullptr);
     services.AttachVideoDevice(nullptr);
     environment.SetAudioDevices(nullptr);
+}
+
+void ProcessObjects::ReleaseMedia() {
+    media.FreeMedia();
+    animatedNodes.ReleaseAll();
+    animatedImages.ReleaseAll();
 }
 
 }  // namespace tavn

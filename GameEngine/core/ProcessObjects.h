@@ -8,6 +8,9 @@
 #include "core/InputReceiver.h"
 #include "core/SystemServices.h"
 #include "media/ArchiveSelection.h"
+#include "media/CMediaLibrary.h"
+#include "media/LightAnimator.h"
+#include "media/LightFlicker.h"
 #include "media/MediaFileAttachment.h"
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
@@ -19,6 +22,9 @@
 #include "render/CImageLoader.h"
 #include "render/FontLibrary.h"
 #include "render/StatisticsText.h"
+#include "scene/AnimationImages.h"
+#include "scene/AnimationNodes.h"
+#include "scene/CameraMoves.h"
 #include "sys/Clock.h"
 
 #include <cstdint>
@@ -43,13 +49,14 @@ struct ProcessConfig {
 struct ProcessObjects {
     explicit ProcessObjects(ProcessConfig config);  // builds them all and connects the devices' companions
     ~ProcessObjects();                              // disconnects them before anything is destroyed
+    // Frees the media items and the animated images and nodes while their devices still exist.
+    void ReleaseMedia();
     ProcessObjects(const ProcessObjects&) = delete;
     ProcessObjects& operator=(const ProcessObjects&) = delete;
 
     ProcessConfig config;                              // what this build fixes
     ArchiveSelection archive;                          // the media archive and its password
-    // In construction order. The media library and the light workers take their places in this
-    // order as they join.
+    // In construction order.
     HighScoreTable highScores;                         // the high-score table
     Environment environment;                           // window, video device, frame calls, environment thread
     InputReceiver input;                               // the pointer and key state the screens read
@@ -64,6 +71,12 @@ struct ProcessObjects {
     ImageContext images;                               // what every image and text works with
     StatisticsText statisticsText;                     // the default font and the frame-rate text
     MediaFileAttachment mediaFiles;                    // lets the 3D library's loaders read the archives
+    AnimationImages animatedImages;                    // each image's animations; the animated-items list
+    AnimationNodes animatedNodes;                      // the animated-nodes list
+    CameraMoves cameraMoves;                           // the active camera's moves
+    CMediaLibrary media;                               // the game's media items
+    LightAnimator lightAnimator;                       // plays light fades on its own thread
+    LightFlicker lightFlicker;                         // flickers fire lights on its own thread
 };
 
 }  // namespace tavn

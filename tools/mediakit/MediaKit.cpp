@@ -2,6 +2,7 @@
 #include "MediaKit.h"
 
 #include "TerminalConfig.h"
+#include "art/Artwork.h"
 #include "decks/DeckGrader.h"
 #include "fonts/FontShelf.h"
 #include "sounds/SoundBank.h"
@@ -97,7 +98,7 @@ bool MediaKit::Pack() {
 
 bool MediaKit::Run() {
     if (!ReadPassword() || !ResetStages()) return false;
-    if (!FontShelf::Stock(data_)) return false;
+    if (!MakeArtwork(data_.Folder()) || !FontShelf::Stock(data_)) return false;
     if (!SoundBank(options_.seed).MakeAll(sounds_)) return false;
     if (!MakeDecks()) return false;
     return Pack();
