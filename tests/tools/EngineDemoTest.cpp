@@ -1,5 +1,6 @@
 // wyndale-enginedemo over a small archive of our own: its screenshot shows the picture, the turned
-// and faded picture, the pack member and the text where they belong. Skipped without a display.
+// and faded picture, the pack member, the text and the model where they belong. Skipped without a
+// display.
 #include "core/EnvironmentRig.h"
 #include "media/MediaArchives.h"
 #include "support/ProgramRun.h"
@@ -65,27 +66,32 @@ TEST(EngineDemoTest, ScreenshotShowsEveryItem) {
         {"Card-1.tga", test::Targa(120, 80, [](int, int) { return 0xFF00C000u; })},
         {"TexPack.tga", test::Targa(128, 64, [](int x, int) { return x < 64 ? 0xFF0000FFu : 0xFFFFFFFFu; })},
         {"TexPack.tid", test::Bytes("Token_1.tga TexPack.tga,0,0,64,64,0,0,0.5,1,0\r\n")},
-        {"Demo.ttf", test::ReadBytes(kSystemFont)}};
+        {"Demo.ttf", test::ReadBytes(kSystemFont)},
+        {"camp.obj", test::Bytes("v -10 -10 0\nv 10 -10 0\nv 10 10 0\nv -10 10 0\nf 1 2 3\nf 1 3 4\nf 1 3 2\nf 1 4 3\n")},
+        {"fire.tga", test::Targa(16, 16, [](int, int) { return 0xFFFF8000u; })},
+        {"star.tga", test::Targa(32, 32, [](int, int) { return 0xFFFFFF00u; })}};
     ASSERT_TRUE(test::MakeRar(folder.File("media.fsp"), members, "demo-pass", true));
     test::WriteText(folder.File("password.txt"), "demo-pass\n");
 
     const OpenGlLeaksIgnored leaksIgnored;
     const test::ProgramRun run = test::RunProgram(
         "wyndale-enginedemo", "--archive media.fsp --password-file password.txt --driver 7 --frames 4 --screenshot shot.png "
-                              "--picture Card-1.tga --pack-member 'TexPack.tid>>Token_1.tga' --font 'Demo.ttf::DejaVu Sans'");
+                              "--picture Card-1.tga --pack-member 'TexPack.tid>>Token_1.tga' --font 'Demo.ttf::DejaVu Sans' "
+                              "--model camp.obj --fire-picture fire.tga --star-picture star.tga");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("does not load"), std::string::npos) << run.err;
     const PngPicture shot(folder.File("shot.png"));
     ASSERT_TRUE(shot.Loaded());
     ASSERT_EQ(shot.Width(), 800);
-    EXPECT_EQ(shot.At(200, 330), 0x00C000u) << "the picture";
-    EXPECT_EQ(shot.At(600, 330), 0x0000FFu) << "the pack member";
-    const uint32_t faded = shot.At(400, 330);  // half the picture over the blue background
+    EXPECT_EQ(shot.At(110, 540), 0x00C000u) << "the picture";
+    EXPECT_EQ(shot.At(690, 540), 0x0000FFu) << "the pack member";
+    const uint32_t faded = shot.At(260, 540);  // half the picture over the blue background
     EXPECT_NEAR(Channel(faded, 8), (0xC0 + 0x4B) / 2, 8);
     EXPECT_NEAR(Channel(faded, 0), 0xFF / 2, 8);
-    EXPECT_EQ(shot.At(400 + 60, 330 - 40), 0x4B4BFFu) << "the turned picture's corner moved away";
+    EXPECT_EQ(shot.At(260 + 24, 540 - 16), 0x4B4BFFu) << "the turned picture's corner moved away";
+    EXPECT_NE(shot.At(400, 330), 0x4B4BFFu) << "the model fills the middle";
     int yellowToRed = 0;
-    for (int y = 70; y < 130; ++y) {
+    for (int y = 50; y < 110; ++y) {
         for (int x = 150; x < 650; ++x) {
             const uint32_t pixel = shot.At(x, y);
             yellowToRed += Channel(pixel, 16) > 0xE0 && Channel(pixel, 0) < 0x30 ? 1 : 0;
