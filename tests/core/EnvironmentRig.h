@@ -9,6 +9,7 @@
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
+#include "render/ImageContext.h"
 #include "support/TestFolder.h"
 #include "sys/DesktopWindows.h"
 
@@ -63,6 +64,20 @@ struct EnvironmentRig {
           settings(services, block, kRigFormat),
           gameSettings(services, TwoSections()) {
         environment.SetOptions(EnvironmentOptions{false, "Rig", "Rig notice"});
+    }
+
+    // Creates the environment with a device of the driver code and size; false when it did not open.
+    bool OpenDevice(int32_t code, int32_t width = 800, int32_t height = 600) {
+        EngineCreationParameters record{};
+        record.DriverType = code;
+        record.WindowWidth = width;
+        record.WindowHeight = height;
+        return environment.CreateEnvironment(record);
+    }
+
+    // What images, texts and nodes on the rig's device work with.
+    ImageContext Images(CImageLoader* loader, const ArchiveSelection* archive) {
+        return ImageContext{&environment.Device(), &environment.Scaling(), &environment.Tables(), loader, archive};
     }
 
     TestFolder folder;

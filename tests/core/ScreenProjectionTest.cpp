@@ -14,11 +14,7 @@ TEST(ScreenProjectionTest, WorldPointsAndScreenPointsMapBothWays) {
     if (!test::DisplayGuard::Available()) GTEST_SKIP() << "no display";
     test::DisplayGuard guard;
     rig.services.AttachVideoDevice(&rig.environment.Device());
-    EngineCreationParameters record{};
-    record.DriverType = 9;
-    record.WindowWidth = 320;
-    record.WindowHeight = 240;
-    ASSERT_TRUE(rig.environment.CreateEnvironment(record));
+    ASSERT_TRUE(rig.OpenDevice(9, 320, 240));
 
     // The camera stands at the origin and looks along z.
     EXPECT_EQ(rig.services.ScreenPositionOf({0, 0, 100}), irr::core::position2di(160, 120));

@@ -77,15 +77,11 @@ protected:
         ASSERT_TRUE(test::MakeRar(rig->folder.File("data.fsp"), members, "pw"));
         archive.SetArchiveName("data.fsp");
         archive.SetPassword("pw");
-        EngineCreationParameters record{};
-        record.DriverType = 9;
-        record.WindowWidth = 800;
-        record.WindowHeight = 600;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(9));
         ASSERT_TRUE(AttachMediaFiles(*rig->environment.Device().Device()->getFileSystem(), archive));
         audio = std::make_unique<CAudio>(rig->services, archive);
         devices = MediaDevices{
-            ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(), &loader, &archive},
+            rig->Images(&loader, &archive),
             &fonts, audio.get()};
         library = std::make_unique<CMediaLibrary>(rig->services, devices);
     }

@@ -22,14 +22,9 @@ TEST(StatisticsTextTest, LivesWithTheDeviceAndShowsTheFrameRate) {
     FontLibrary fonts;
     test::FakeClock clock;
     FramePacer pacer(clock);
-    StatisticsText statistics(ImageContext{&rig.environment.Device(), &rig.environment.Scaling(), &rig.environment.Tables(), &loader, &archive},
-                              fonts, pacer);
+    StatisticsText statistics(rig.Images(&loader, &archive), fonts, pacer);
     rig.environment.AddDeviceCompanion(&statistics);
-    EngineCreationParameters record{};
-    record.DriverType = 9;
-    record.WindowWidth = 320;
-    record.WindowHeight = 240;
-    ASSERT_TRUE(rig.environment.CreateEnvironment(record));
+    ASSERT_TRUE(rig.OpenDevice(9, 320, 240));
     ASSERT_NE(statistics.DefaultFont(), nullptr);
     EXPECT_EQ(statistics.DefaultFont()->FaceName(), "Arial");
     EXPECT_EQ(statistics.DefaultFont()->size, StatisticsText::kDefaultFontSize);

@@ -89,16 +89,11 @@ protected:
     void Open(int32_t code) {
         Close();
         rig = std::make_unique<EnvironmentRig>();
-        EngineCreationParameters record{};
-        record.DriverType = code;
-        record.WindowWidth = kWidth;
-        record.WindowHeight = kHeight;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(code, kWidth, kHeight));
         ASSERT_TRUE(rig->environment.Device().Has2D());
         rig->environment.Pacer().SetCap(0);
         loader = std::make_unique<CImageLoader>();
-        context = ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(),
-                               loader.get(), &archive};
+        context = rig->Images(loader.get(), &archive);
     }
 
     std::string WritePicture(const std::string& name, int width, int height, const std::function<uint32_t(int, int)>& colour) {

@@ -46,13 +46,9 @@ protected:
     void Open(int32_t code) {
         Close();
         rig = std::make_unique<EnvironmentRig>();
-        EngineCreationParameters record{};
-        record.DriverType = code;
-        record.WindowWidth = 800;
-        record.WindowHeight = 600;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(code));
         rig->environment.Pacer().SetCap(0);
-        context = ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(), &loader, &archive};
+        context = rig->Images(&loader, &archive);
         std::filesystem::copy_file(kSystemFont, rig->folder.File("Frontier.ttf"));
         text = std::make_unique<CText2D>(context, fonts, false);
         text->SetTrueTypeFont("Frontier.ttf::DejaVu Sans", 40);

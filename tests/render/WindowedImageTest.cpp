@@ -53,15 +53,10 @@ protected:
     void Open(int32_t code) {
         Close();
         rig = std::make_unique<EnvironmentRig>();
-        EngineCreationParameters record{};
-        record.DriverType = code;
-        record.WindowWidth = kWidth;
-        record.WindowHeight = kHeight;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(code, kWidth, kHeight));
         rig->environment.Pacer().SetCap(0);
         loader = std::make_unique<CImageLoader>();
-        context = ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(),
-                               loader.get(), &archive};
+        context = rig->Images(loader.get(), &archive);
     }
 
     irr::video::IVideoDriver& VideoDriver() { return *rig->environment.Device().Driver(); }

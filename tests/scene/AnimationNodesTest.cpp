@@ -139,14 +139,10 @@ TEST(AnimationNodesWindowedTest, MoveTurnVisibilityAndColourReachTheSceneNode) {
     test::DisplayGuard guard;
     test::EnvironmentRig rig;
     test::WriteBytes(rig.folder.File("plain.tga"), PlainTarga(8, 8, 0xFF808080));
-    EngineCreationParameters record{};
-    record.DriverType = 9;
-    record.WindowWidth = 800;
-    record.WindowHeight = 600;
-    ASSERT_TRUE(rig.environment.CreateEnvironment(record));
+    ASSERT_TRUE(rig.OpenDevice(9));
     {
         CImageLoader loader;
-        CNode3D node(ImageContext{&rig.environment.Device(), &rig.environment.Scaling(), &rig.environment.Tables(), &loader, nullptr});
+        CNode3D node(rig.Images(&loader, nullptr));
         RectangleRecord rectangle;
         rectangle.textureName = "plain.tga";
         ASSERT_TRUE(node.CreateRectangle(rectangle));

@@ -52,13 +52,9 @@ protected:
         ASSERT_TRUE(test::MakeRar(rig->folder.File("data.fsp"), members, "pw"));
         archive.SetArchiveName("data.fsp");
         archive.SetPassword("pw");
-        EngineCreationParameters record{};
-        record.DriverType = 9;
-        record.WindowWidth = kWidth;
-        record.WindowHeight = kHeight;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(9, kWidth, kHeight));
         ASSERT_TRUE(AttachMediaFiles(*rig->environment.Device().Device()->getFileSystem(), archive));
-        context = ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(), &loader, &archive};
+        context = rig->Images(&loader, &archive);
     }
 
     void TearDown() override {

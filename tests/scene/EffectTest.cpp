@@ -55,13 +55,9 @@ protected:
         guard = std::make_unique<DisplayGuard>();
         rig = std::make_unique<EnvironmentRig>();
         test::WriteBytes(rig->folder.File("star.tga"), PlainTarga(16, 0xFFFFFF00));
-        EngineCreationParameters record{};
-        record.DriverType = 9;
-        record.WindowWidth = kWidth;
-        record.WindowHeight = kHeight;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(9, kWidth, kHeight));
         rig->environment.Pacer().SetCap(0);
-        context = ImageContext{&rig->environment.Device(), &rig->environment.Scaling(), &rig->environment.Tables(), nullptr, nullptr};
+        context = rig->Images(nullptr, nullptr);
         Scene()->getActiveCamera()->setPosition({0, 0, -20});
         Scene()->getActiveCamera()->setTarget({0, 0, 0});
     }

@@ -81,11 +81,7 @@ protected:
         if (!guard) guard = std::make_unique<DisplayGuard>();
         test::WriteBytes(rig->folder.File("fire.tga"), PlainTarga(8, 0xFFFF8000));
         test::WriteBytes(rig->folder.File("ember.tga"), PlainTarga(4, 0xFFFF0000));
-        EngineCreationParameters record{};
-        record.DriverType = 9;
-        record.WindowWidth = 320;
-        record.WindowHeight = 240;
-        ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+        ASSERT_TRUE(rig->OpenDevice(9, 320, 240));
         rig->environment.Pacer().SetCap(0);
     }
 
@@ -113,11 +109,7 @@ protected:
 TEST_F(FireTest, OnA2DDeviceNothingIsMade) {
     if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
     guard = std::make_unique<DisplayGuard>();
-    EngineCreationParameters record{};
-    record.DriverType = 1;
-    record.WindowWidth = 320;
-    record.WindowHeight = 240;
-    ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+    ASSERT_TRUE(rig->OpenDevice(1, 320, 240));
     ASSERT_TRUE(rig->environment.Device().Has2D());
     EXPECT_EQ(fires->CreateFire(OptionsFire()), nullptr);
     EXPECT_EQ(flicker->Fires().Count(), 0);

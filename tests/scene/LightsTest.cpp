@@ -99,11 +99,7 @@ protected:
 TEST_F(LightsTest, OnA2DDeviceNothingHappens) {
     if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
     guard = std::make_unique<DisplayGuard>();
-    EngineCreationParameters record{};
-    record.DriverType = 1;
-    record.WindowWidth = 320;
-    record.WindowHeight = 240;
-    ASSERT_TRUE(rig->environment.CreateEnvironment(record));
+    ASSERT_TRUE(rig->OpenDevice(1, 320, 240));
     ASSERT_TRUE(rig->environment.Device().Has2D());
     EXPECT_FALSE(lights->AddLight("Game", "Cards", {0, 0, 0}, kBlack, 100, 1));
     EXPECT_EQ(lights->FadeLight("Game", nullptr, kBlack, irr::video::SColorf(1, 1, 1, 1), 1), 0);
