@@ -4,6 +4,7 @@
 // the test; waits are for the workers' own passes.
 #include "media/LightAnimator.h"
 #include "media/LightFlicker.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@
 
 namespace tavn {
 namespace {
-
-// A clock the test sets while the workers read it.
-class SharedClock final : public sys::TimeSource {
-public:
-    std::atomic<uint32_t> tick{1000};  // ms
-
-    uint32_t TickCount() const override { return tick.load(); }
-    uint64_t PerformanceCount() const override { return tick.load() * uint64_t{1000}; }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    sys::LocalTime LocalNow() const override { return {}; }
-};
 
 // Waits until the worker has completed `passes` more passes, so that one whole pass has seen
 // everything set before the call.
@@ -67,7 +57,7 @@ protected:
     }
 
     irr::IrrlichtDevice* device = nullptr;
-    SharedClock clock;
+    test::SharedClock clock;
     FrameTables tables;
     std::atomic<int32_t> frames{0};
     std::unique_ptr<LightAnimator> animator;

@@ -11,6 +11,7 @@
 #include "render/CText2D.h"
 #include "render/FontLibrary.h"
 #include "scene/CNode3D.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,6 @@ using test::EnvironmentRig;
 constexpr int kManyCopies = 40;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kKeyedOut = 0x00FF00FF;  // transparent magenta
-
-// An uncompressed 32-bit Targa picture, rows from the top, each pixel 0xAARRGGBB.
-std::vector<uint8_t> Targa(int width, int height, const std::function<uint32_t(int, int)>& colour) {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;  // uncompressed true colour
-    bytes[12] = static_cast<uint8_t>(width);
-    bytes[14] = static_cast<uint8_t>(height);
-    bytes[16] = 32;
-    bytes[17] = 0x28;  // top-left origin, 8 alpha bits
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(colour(x, y) >> shift));
-        }
-    }
-    return bytes;
-}
 
 constexpr const char* kModel =
     "mtllib one.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl only\nf 1/1 2/2 3/3\n";
@@ -70,8 +55,8 @@ protected:
         // Glyph "A" is 3 columns wide, "B" 5, in cells of 4 rows.
         const auto glyphs = [](int x, int y) { return x < (y < 4 ? 3 : 5) ? kWhite : kKeyedOut; };
         const test::NamedBytes members = {
-            {"pic.tga", Targa(8, 4, [](int, int) { return 0xFF2040C0u; })},
-            {"font.tga", Targa(8, 8, glyphs)},
+            {"pic.tga", test::Targa(8, 4, [](int, int) { return 0xFF2040C0u; })},
+            {"font.tga", test::Targa(8, 8, glyphs)},
             {"one.obj", test::Bytes(kModel)},
             {"one.mtl", test::Bytes("newmtl only\nmap_Kd pic.tga\n")}};
         ASSERT_TRUE(test::MakeRar(rig->folder.File("data.fsp"), members, "pw"));

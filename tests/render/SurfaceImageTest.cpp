@@ -2,9 +2,9 @@
 // the keyed copy and the drawing on the processor, fading, turning about the alignment point,
 // clipping, blank images, pictures from archives and failed loads. Skipped when there is no
 // display.
-#include "core/EnvironmentRig.h"
 #include "media/MediaArchives.h"
 #include "render/CImage2D.h"
+#include "ImageDeviceTest.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +17,11 @@
 namespace tavn {
 namespace {
 
-using test::DisplayGuard;
-using test::EnvironmentRig;
-
 constexpr uint32_t kClearColour = 0x4B4BFF;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kMagenta = 0xFF00FF;
 constexpr uint32_t kOpaque = 0xFF000000;
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int32_t kVersion2 = 2;  // "DXDD2"
 constexpr int32_t kVersion7 = 3;  // "DXDD7"
 
@@ -38,72 +33,12 @@ struct DrawWay {
 constexpr DrawWay kOnProcessor{true, "on the processor"};
 constexpr DrawWay kKeyedCopy{false, "keyed copy"};
 
-// Writes picture files through the 3D library's image writers, on a device without a window.
-class PictureWriter {
-public:
-    PictureWriter() {
-        irr::SIrrlichtCreationParameters parameters;
-        parameters.DriverType = irr::video::EDT_NULL;
-        parameters.LoggingLevel = irr::ELL_NONE;
-        device_ = irr::createDeviceEx(parameters);
-    }
-    ~PictureWriter() {
-        if (device_ != nullptr) device_->drop();
-    }
-    PictureWriter(const PictureWriter&) = delete;
-    PictureWriter& operator=(const PictureWriter&) = delete;
-
-    // Writes the picture whose pixel (x, y) has the colour the function gives (0xAARRGGBB).
-    bool Write(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& colour) {
-        if (device_ == nullptr) return false;
-        irr::video::IVideoDriver* driver = device_->getVideoDriver();
-        irr::video::IImage* image = driver->createImage(
-            irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(width), static_cast<irr::u32>(height)));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) image->setPixel(static_cast<irr::u32>(x), static_cast<irr::u32>(y), irr::video::SColor(colour(x, y)));
-        }
-        const bool written = driver->writeImageToFile(image, path.c_str());
-        image->drop();
-        return written;
-    }
-
-private:
-    irr::IrrlichtDevice* device_ = nullptr;  // lends its image writers
-};
-
-class SurfaceImageTest : public ::testing::Test {
+class SurfaceImageTest : public test::ImageDeviceTest {
 protected:
-    void SetUp() override {
-        if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
-        guard = std::make_unique<DisplayGuard>();
-    }
-
-    void TearDown() override { Close(); }
-
-    void Close() {
-        if (rig) rig->environment.TeardownEnvironment();
-        rig.reset();
-    }
-
-    // Opens an 800 by 600 2D device of the driver code and the images' context over it.
+    // Opens the 2D device of the driver code and the images' context over it.
     void Open(int32_t code) {
-        Close();
-        rig = std::make_unique<EnvironmentRig>();
-        ASSERT_TRUE(rig->OpenDevice(code, kWidth, kHeight));
+        ImageDeviceTest::Open(code);
         ASSERT_TRUE(rig->environment.Device().Has2D());
-        rig->environment.Pacer().SetCap(0);
-        loader = std::make_unique<CImageLoader>();
-        context = rig->Images(loader.get(), &archive);
-    }
-
-    std::string WritePicture(const std::string& name, int width, int height, const std::function<uint32_t(int, int)>& colour) {
-        const std::string path = rig->folder.File(name);
-        EXPECT_TRUE(writer.Write(path, width, height, colour));
-        return path;
-    }
-
-    std::string RedPicture(const std::string& name, int width, int height) {
-        return WritePicture(name, width, height, [](int, int) { return kOpaque | kRed; });
     }
 
     // Puts the image on the current layer, runs one frame and reads the presented frame back.
@@ -117,13 +52,6 @@ protected:
     }
 
     sys::PixelSurface& Back() { return rig->environment.Device().Surfaces().Back(); }
-
-    std::unique_ptr<DisplayGuard> guard;
-    std::unique_ptr<EnvironmentRig> rig;
-    std::unique_ptr<CImageLoader> loader;
-    PictureWriter writer;
-    ArchiveSelection archive;
-    ImageContext context;
 };
 
 TEST_F(SurfaceImageTest, CentredImageCoversItsRectangle) {

@@ -1,9 +1,9 @@
 // Images on the 3D devices, read back from the drawn frame: placement, fading, rotation about the
 // pivot, magenta keying, blank images, failed loads and texture-pack members. Skipped when there
 // is no display.
-#include "core/EnvironmentRig.h"
 #include "media/MediaArchives.h"
 #include "render/CImage2D.h"
+#include "ImageDeviceTest.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,10 @@
 namespace tavn {
 namespace {
 
-using test::DisplayGuard;
-using test::EnvironmentRig;
-
 constexpr uint32_t kClearColour = 0x4B4BFF;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kMagenta = 0xFF00FF;
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kFramesPerDraw = 3;  // the first frame runs before the 3D scene ever drew
 
 struct Driver {
@@ -35,48 +30,9 @@ constexpr Driver kOpenGL{7, "OpenGL"};
 constexpr Driver kBurnings{9, "Burning's"};
 constexpr Driver kBasicSoftware{8, "basic software"};
 
-class WindowedImageTest : public ::testing::Test {
+class WindowedImageTest : public test::ImageDeviceTest {
 protected:
-    void SetUp() override {
-        if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
-        guard = std::make_unique<DisplayGuard>();
-    }
-
-    void TearDown() override { Close(); }
-
-    void Close() {
-        if (rig) rig->environment.TeardownEnvironment();
-        rig.reset();
-    }
-
-    // Opens an 800 by 600 device of the driver code and the images' context over it.
-    void Open(int32_t code) {
-        Close();
-        rig = std::make_unique<EnvironmentRig>();
-        ASSERT_TRUE(rig->OpenDevice(code, kWidth, kHeight));
-        rig->environment.Pacer().SetCap(0);
-        loader = std::make_unique<CImageLoader>();
-        context = rig->Images(loader.get(), &archive);
-    }
-
     irr::video::IVideoDriver& VideoDriver() { return *rig->environment.Device().Driver(); }
-
-    // Writes a picture file whose pixel (x, y) has the colour the function gives (0xAARRGGBB).
-    std::string WritePicture(const std::string& name, int width, int height, const std::function<uint32_t(int, int)>& colour) {
-        irr::video::IImage* image = VideoDriver().createImage(
-            irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(width), static_cast<irr::u32>(height)));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) image->setPixel(static_cast<irr::u32>(x), static_cast<irr::u32>(y), irr::video::SColor(colour(x, y)));
-        }
-        const std::string path = rig->folder.File(name);
-        EXPECT_TRUE(VideoDriver().writeImageToFile(image, path.c_str()));
-        image->drop();
-        return path;
-    }
-
-    std::string RedPicture(const std::string& name, int width, int height) {
-        return WritePicture(name, width, height, [](int, int) { return 0xFF000000u | kRed; });
-    }
 
     // Puts the image on the current layer, draws a few frames and reads the last one back.
     FrameImage DrawFrame(CImage2D& image) {
@@ -93,12 +49,6 @@ protected:
         rig->environment.Tables().RemoveFromAllLayers(&image);
         return frame;
     }
-
-    std::unique_ptr<DisplayGuard> guard;
-    std::unique_ptr<EnvironmentRig> rig;
-    std::unique_ptr<CImageLoader> loader;
-    ArchiveSelection archive;
-    ImageContext context;
 };
 
 TEST_F(WindowedImageTest, CentredImageCoversItsRectangle) {

@@ -6,6 +6,7 @@
 #include "core/EnvironmentRig.h"
 #include "render/CImageLoader.h"
 #include "scene/AnimationNodes.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -120,25 +121,11 @@ TEST_F(AnimationNodesTest, ReleasingTheListDestroysItsNodes) {
     EXPECT_EQ(nodes.Add(nullptr), nullptr);
 }
 
-// An uncompressed 32-bit Targa picture of one colour.
-std::vector<uint8_t> PlainTarga(int width, int height, uint32_t colour) {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<uint8_t>(width);
-    bytes[14] = static_cast<uint8_t>(height);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    for (int pixel = 0; pixel < width * height; ++pixel) {
-        for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(colour >> shift));
-    }
-    return bytes;
-}
-
 TEST(AnimationNodesWindowedTest, MoveTurnVisibilityAndColourReachTheSceneNode) {
     if (!test::DisplayGuard::Available()) GTEST_SKIP() << "no display";
     test::DisplayGuard guard;
     test::EnvironmentRig rig;
-    test::WriteBytes(rig.folder.File("plain.tga"), PlainTarga(8, 8, 0xFF808080));
+    test::WriteBytes(rig.folder.File("plain.tga"), test::PlainTarga(8, 8, 0xFF808080));
     ASSERT_TRUE(rig.OpenDevice(9));
     {
         CImageLoader loader;

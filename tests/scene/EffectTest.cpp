@@ -3,6 +3,7 @@
 // a 3D device. The windowed cases are skipped without a display.
 #include "core/EnvironmentRig.h"
 #include "scene/ParticleEffects.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,6 @@ using test::EnvironmentRig;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-// An uncompressed 32-bit Targa picture of one colour 0xAARRGGBB.
-std::vector<uint8_t> PlainTarga(int size, uint32_t colour) {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<uint8_t>(size);
-    bytes[14] = static_cast<uint8_t>(size);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    for (int pixel = 0; pixel < size * size; ++pixel) {
-        for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(colour >> shift));
-    }
-    return bytes;
-}
 
 template <typename Affector>
 const Affector* FindAffector(irr::scene::IParticleSystemSceneNode* particles, irr::scene::E_PARTICLE_AFFECTOR_TYPE type) {
@@ -54,7 +41,7 @@ protected:
         if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
         guard = std::make_unique<DisplayGuard>();
         rig = std::make_unique<EnvironmentRig>();
-        test::WriteBytes(rig->folder.File("star.tga"), PlainTarga(16, 0xFFFFFF00));
+        test::WriteBytes(rig->folder.File("star.tga"), test::PlainTarga(16, 16, 0xFFFFFF00));
         ASSERT_TRUE(rig->OpenDevice(9, kWidth, kHeight));
         rig->environment.Pacer().SetCap(0);
         context = rig->Images(nullptr, nullptr);

@@ -3,6 +3,7 @@
 // all without a 3D device. The windowed cases are skipped without a display.
 #include "core/EnvironmentRig.h"
 #include "scene/Fires.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,6 @@ namespace {
 
 using test::DisplayGuard;
 using test::EnvironmentRig;
-
-// An uncompressed 32-bit Targa picture of one colour 0xAARRGGBB.
-std::vector<uint8_t> PlainTarga(int size, uint32_t colour) {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<uint8_t>(size);
-    bytes[14] = static_cast<uint8_t>(size);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    for (int pixel = 0; pixel < size * size; ++pixel) {
-        for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(colour >> shift));
-    }
-    return bytes;
-}
-
-// A clock the test sets while the flicker reads it.
-class SharedClock final : public sys::TimeSource {
-public:
-    std::atomic<uint32_t> tick{1000};  // ms
-
-    uint32_t TickCount() const override { return tick.load(); }
-    uint64_t PerformanceCount() const override { return tick.load() * uint64_t{1000}; }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    sys::LocalTime LocalNow() const override { return {}; }
-};
 
 // The options fire of the game's menu, with a spot light.
 FireDescription OptionsFire() {
@@ -79,8 +55,8 @@ protected:
     void OpenDevice() {
         if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
         if (!guard) guard = std::make_unique<DisplayGuard>();
-        test::WriteBytes(rig->folder.File("fire.tga"), PlainTarga(8, 0xFFFF8000));
-        test::WriteBytes(rig->folder.File("ember.tga"), PlainTarga(4, 0xFFFF0000));
+        test::WriteBytes(rig->folder.File("fire.tga"), test::PlainTarga(8, 8, 0xFFFF8000));
+        test::WriteBytes(rig->folder.File("ember.tga"), test::PlainTarga(4, 4, 0xFFFF0000));
         ASSERT_TRUE(rig->OpenDevice(9, 320, 240));
         rig->environment.Pacer().SetCap(0);
     }
@@ -101,7 +77,7 @@ protected:
 
     std::unique_ptr<DisplayGuard> guard;
     std::unique_ptr<EnvironmentRig> rig;
-    SharedClock clock;
+    test::SharedClock clock;
     std::unique_ptr<LightFlicker> flicker;
     std::unique_ptr<Fires> fires;
 };

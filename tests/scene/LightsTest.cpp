@@ -21,17 +21,6 @@ using test::EnvironmentRig;
 constexpr int32_t kFrameRate = 20;  // the game's frame-rate cap
 const irr::video::SColorf kBlack(0, 0, 0, 1);
 
-// A clock the test sets while the animator reads it.
-class SharedClock final : public sys::TimeSource {
-public:
-    std::atomic<uint32_t> tick{1000};  // ms
-
-    uint32_t TickCount() const override { return tick.load(); }
-    uint64_t PerformanceCount() const override { return tick.load() * uint64_t{1000}; }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    sys::LocalTime LocalNow() const override { return {}; }
-};
-
 // Waits until the animator has completed two more passes, one of them wholly after the call.
 void WaitForPasses(const LightAnimator& animator) {
     const uint64_t target = animator.Passes() + 2;
@@ -91,7 +80,7 @@ protected:
 
     std::unique_ptr<DisplayGuard> guard;
     std::unique_ptr<EnvironmentRig> rig;
-    SharedClock clock;
+    test::SharedClock clock;
     std::unique_ptr<LightAnimator> animator;
     std::unique_ptr<Lights> lights;
 };

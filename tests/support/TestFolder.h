@@ -4,6 +4,7 @@
 
 #include "sys/Clock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ public:
     uint64_t PerformanceCount() const override { return count; }
     uint64_t PerformanceFrequency() const override { return frequency; }
     sys::LocalTime LocalNow() const override { return local; }
+};
+
+// A clock the test sets while other threads read it (milliseconds, and counts of microseconds).
+class SharedClock final : public sys::TimeSource {
+public:
+    std::atomic<uint32_t> tick{1000};  // ms
+
+    uint32_t TickCount() const override { return tick.load(); }
+    uint64_t PerformanceCount() const override { return tick.load() * uint64_t{1000}; }
+    uint64_t PerformanceFrequency() const override { return 1'000'000; }
+    sys::LocalTime LocalNow() const override { return {}; }
 };
 
 }  // namespace tavn::test

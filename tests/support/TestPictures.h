@@ -1,4 +1,4 @@
-// Test helpers for pictures: an uncompressed Targa file made from a colour function, and colour
+// Test helpers for pictures: an uncompressed Targa file made from a colour function or of one colour, and colour
 // comparison with a tolerance for filtered or blended pixels.
 #pragma once
 
@@ -26,6 +26,11 @@ inline std::vector<uint8_t> Targa(int width, int height, const std::function<uin
         }
     }
     return bytes;
+}
+
+// An uncompressed 32-bit Targa picture of one colour 0xAARRGGBB.
+inline std::vector<uint8_t> PlainTarga(int width, int height, uint32_t colour) {
+    return Targa(width, height, [colour](int, int) { return colour; });
 }
 
 // True when red, green and blue of the 0xRRGGBB colours differ by at most the tolerance each.
