@@ -109,24 +109,35 @@ void MapScreenToPicture(cairo_t* context, const CpuImageDraw& draw) {
 
 }  // namespace
 
-PixelRect TurnedBounds(const PixelRect& d, float angle, int pivotX, int pivotY) {
-    const PixelRect normal{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right), std::max(d.top, d.bottom)};
-    if (angle == 0) return normal;
+std::array<TurnedPoint, 4> TurnCorners(const PixelRect& d, float angle, int pivotX, int pivotY) {
     const double r = static_cast<double>(angle) * kRadiansPerDegree;
     const double c = std::cos(r);
     const double s = std::sin(r);
     const double px = d.left + pivotX;
     const double py = d.top + pivotY;
-    double minX = px, minY = py, maxX = px, maxY = py;
-    bool first = true;
-    for (const auto& [x, y] : {std::pair{d.left, d.top}, {d.right, d.top}, {d.right, d.bottom}, {d.left, d.bottom}}) {
-        const double tx = px + (x - px) * c - (y - py) * s;
-        const double ty = py + (x - px) * s + (y - py) * c;
-        minX = first ? tx : std::min(minX, tx);
-        maxX = first ? tx : std::max(maxX, tx);
-        minY = first ? ty : std::min(minY, ty);
-        maxY = first ? ty : std::max(maxY, ty);
-        first = false;
+    std::array<TurnedPoint, 4> corners{TurnedPoint{static_cast<double>(d.left), static_cast<double>(d.top)},
+                                       TurnedPoint{static_cast<double>(d.right), static_cast<double>(d.top)},
+                                       TurnedPoint{static_cast<double>(d.right), static_cast<double>(d.bottom)},
+                                       TurnedPoint{static_cast<double>(d.left), static_cast<double>(d.bottom)}};
+    if (angle == 0) return corners;
+    for (TurnedPoint& corner : corners) {
+        const double dx = corner.x - px;
+        const double dy = corner.y - py;
+        corner = {px + dx * c - dy * s, py + dx * s + dy * c};
+    }
+    return corners;
+}
+
+PixelRect TurnedBounds(const PixelRect& d, float angle, int pivotX, int pivotY) {
+    const PixelRect normal{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right), std::max(d.top, d.bottom)};
+    if (angle == 0) return normal;
+    const std::array<TurnedPoint, 4> corners = TurnCorners(d, angle, pivotX, pivotY);
+    double minX = corners[0].x, minY = corners[0].y, maxX = corners[0].x, maxY = corners[0].y;
+    for (const TurnedPoint& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
     }
     // Whole pixels the turn reaches only by rounding error are left out.
     auto down = [](double v) { return static_cast<int>(std::floor(v + kRoundingError)); };

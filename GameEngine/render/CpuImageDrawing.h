@@ -8,6 +8,7 @@
 
 #include "render/CImageLoader.h"
 
+#include <array>
 #include <cstdint>
 
 namespace tavn {
@@ -43,6 +44,16 @@ struct CpuImageDraw {
 // Draws over the target, whose first pixel sits at (originX, originY) on the screen. False when
 // nothing could be drawn.
 bool PaintImage(const PixelBlock& picture, const PixelBlock& target, int originX, int originY, const CpuImageDraw& draw);
+
+// A point on the screen, in fractions of pixels.
+struct TurnedPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The destination's corners (top-left, top-right, bottom-right, bottom-left) turned by `angle`
+// degrees, clockwise, about its top-left plus the pivot.
+std::array<TurnedPoint, 4> TurnCorners(const PixelRect& destination, float angle, int pivotX, int pivotY);
 
 // The screen rectangle that holds the destination turned by `angle` degrees about the pivot.
 PixelRect TurnedBounds(const PixelRect& destination, float angle, int pivotX, int pivotY);

@@ -12,7 +12,6 @@ namespace tavn {
 namespace {
 
 constexpr float kFullTurn = 360.0f;
-constexpr double kRadiansPerDegree = 0.0174532925;
 constexpr int kFullScreenMargin = 2;  // a full-screen picture is drawn this far past every edge
 
 // How far the alignment moves the position back along one axis, and the destination's extent.
@@ -128,21 +127,10 @@ namespace {
 
 // The quad's corners turned about the pivot: upper left, upper right, lower right, lower left.
 std::array<irr::core::vector2df, 4> TurnedCorners(const PixelRect& d, float angle, int pivotX, int pivotY) {
-    std::array<irr::core::vector2df, 4> corners{irr::core::vector2df(static_cast<float>(d.left), static_cast<float>(d.top)),
-                                                irr::core::vector2df(static_cast<float>(d.right), static_cast<float>(d.top)),
-                                                irr::core::vector2df(static_cast<float>(d.right), static_cast<float>(d.bottom)),
-                                                irr::core::vector2df(static_cast<float>(d.left), static_cast<float>(d.bottom))};
-    if (angle == 0) return corners;
-    const double r = static_cast<double>(angle) * kRadiansPerDegree;
-    const double c = std::cos(r);
-    const double s = std::sin(r);
-    const double px = d.left + pivotX;
-    const double py = d.top + pivotY;
-    for (auto& corner : corners) {
-        const double dx = corner.X - px;
-        const double dy = corner.Y - py;
-        corner.X = static_cast<float>(px + dx * c - dy * s);
-        corner.Y = static_cast<float>(py + dx * s + dy * c);
+    std::array<irr::core::vector2df, 4> corners;
+    const std::array<TurnedPoint, 4> turned = TurnCorners(d, angle, pivotX, pivotY);
+    for (size_t corner = 0; corner < corners.size(); ++corner) {
+        corners[corner] = irr::core::vector2df(static_cast<float>(turned[corner].x), static_cast<float>(turned[corner].y));
     }
     return corners;
 }
