@@ -3,11 +3,15 @@
 #include "RarWalk.h"
 
 #include "support/TestFolder.h"
+#include "sys/FileIo.h"
+#include "sys/rar/RarIndexCache.h"
 #include "sys/rar/RarKeyCache.h"
 #include "sys/rar/RarWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,7 +182,7 @@ TEST(RarArchiveTest, OpenFailuresSayWhy) {
     test::WriteBytes(folder.File("old.fsp"), {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00, 0xCF, 0x90, 0x73, 0x00, 0x00});
     test::WriteBytes(folder.File("short.fsp"), {0x52, 0x61, 0x72});
     const std::pair<const char*, int> cases[] = {{"missing.fsp", kRarOpenError},   {"text.fsp", kRarBadArchive},
-                                                 {"old.fsp", kRarUnknownFormat},    {"short.fsp", kRarBadArchive},
+                                                 {"old.fsp", kRarOldFormat},        {"short.fsp", kRarBadArchive},
                                                  {".", kRarOpenError}};
     for (const auto& [name, result] : cases) {
         SCOPED_TRACE(name);
@@ -207,6 +211,48 @@ TEST(RarArchiveTest, ArchiveFileWrittenAtomicallyReadsBack) {
     ASSERT_EQ(walk.members.size(), 1u);
     EXPECT_EQ(walk.members[0].bytes, Pattern(70, 9));
     EXPECT_EQ(walk.members[0].header.fileTime, 1300000000u);
+}
+
+std::vector<std::string> NamesOf(const test::RarWalkResult& walk) {
+    std::vector<std::string> names;
+    for (const auto& member : walk.members) names.push_back(member.name);
+    return names;
+}
+
+TEST(RarArchiveTest, MemberIndexIsRememberedWhileTheFileIsUnchanged) {
+    test::TestFolder folder;
+    const std::string path = folder.File("data.fsp");
+    const std::vector<Member> firstMembers = {{"a.txt", Pattern(40, 1)}, {"b.txt", Pattern(40, 2)}};
+    const std::vector<Member> secondMembers = {{"c.txt", Pattern(40, 3)}, {"d.txt", Pattern(40, 4)}};
+    const std::vector<std::string> firstNames = {"a.txt", "b.txt"}, secondNames = {"c.txt", "d.txt"};
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.label);
+        const RarWriteOptions options{kind.password, kind.encryptHeaders, kFastKdf, {}};
+        const auto first = MakeArchive(options, firstMembers);
+        const auto second = MakeArchive(options, secondMembers);
+        ASSERT_EQ(first.size(), second.size());
+        test::WriteBytes(path, first);
+        const uint64_t walks = RarIndexCache::Instance().Walks();
+        for (int reading = 0; reading < 3; ++reading) {
+            const auto walk = test::WalkRarFile(path, WithPassword(kind.password));
+            EXPECT_EQ(NamesOf(walk), firstNames);
+            EXPECT_EQ(walk.members.at(1).bytes, Pattern(40, 2));
+        }
+        EXPECT_EQ(RarIndexCache::Instance().Walks() - walks, 1u);
+        if (kind.encryptHeaders)  // a remembered index is no way round the password
+            EXPECT_TRUE(test::WalkRarFile(path, WithPassword("wrong")).members.empty());
+
+        // Rewritten in place: same file, same size, a later modification time.
+        test::WriteBytes(path, second);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+        const auto rewritten = test::WalkRarFile(path, WithPassword(kind.password));
+        EXPECT_EQ(NamesOf(rewritten), secondNames);
+        EXPECT_EQ(rewritten.members.at(0).bytes, Pattern(40, 3));
+        // Replaced by another file.
+        ASSERT_TRUE(sys::WriteFileAtomically(path, first));
+        EXPECT_EQ(NamesOf(test::WalkRarFile(path, WithPassword(kind.password))), firstNames);
+        EXPECT_EQ(RarIndexCache::Instance().Walks() - walks, 3u);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// Damaged, cut and random archives: the reader never crashes, never reads outside the archive and
-// never reports success for bytes that are not the member's own.
+// Damaged, cut and random archives: the reader never crashes, never reads outside the archive,
+// never reports success for bytes that are not the member's own, and says when an archive is cut
+// short or asks for an absurd key derivation.
 #include "RarWalk.h"
 
+#include "sys/rar/RarCrypto.h"
 #include "sys/rar/RarFormat.h"
+#include "sys/rar/RarKeyCache.h"
 #include "sys/rar/RarWriter.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,12 @@ std::vector<uint8_t> Archive(const std::string& password, bool encryptHeaders) {
     RarWriter writer(RarWriteOptions{password, encryptHeaders, kFastKdf, "note"});
     for (const auto& [name, bytes] : Originals()) writer.Add(name, bytes);
     return writer.Finish().value();
+}
+
+// The archive without its end header: 8 bytes plain, IV and one block when headers are encrypted.
+std::vector<uint8_t> WithoutEndHeader(std::vector<uint8_t> archive, bool encryptHeaders) {
+    archive.resize(archive.size() - (encryptHeaders ? 32 : 8));
+    return archive;
 }
 
 // Every member reported whole is one of ours, byte for byte.
@@ -172,6 +181,104 @@ TEST(RarDamageTest, ChangedDataFailsItsChecksum) {
         ASSERT_EQ(walk.members.size(), 3u);
         EXPECT_EQ(walk.members[2].result, kRarBadData);
         EXPECT_EQ(walk.members[0].result, kRarSuccess);
+    }
+}
+
+TEST(RarDamageTest, ArchiveWithoutItsEndHeaderIsCutShort) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.label);
+        test::RarWalkOptions options;
+        options.password = kPassword;
+        const auto whole = Archive(kind.password, kind.encryptHeaders);
+        EXPECT_EQ(test::WalkRarBytes(whole, options).endResult, kRarEndArchive);
+        const auto cut = test::WalkRarBytes(WithoutEndHeader(whole, kind.encryptHeaders), options);
+        ASSERT_EQ(cut.members.size(), Originals().size());  // every member before the cut still reads
+        for (const auto& member : cut.members) EXPECT_EQ(member.result, kRarSuccess) << member.name;
+        EXPECT_EQ(cut.endResult, kRarCutShort);
+    }
+    // Signature and main header alone: no member, still cut short.
+    const auto stored = Archive("", false);
+    const auto stub = test::WalkRarBytes(std::vector<uint8_t>(stored.begin(), stored.begin() + 16));
+    EXPECT_EQ(stub.openResult, kRarSuccess);
+    EXPECT_TRUE(stub.members.empty());
+    EXPECT_EQ(stub.endResult, kRarCutShort);
+}
+
+TEST(RarDamageTest, NameHoldingANulIsDamage) {
+    RarWriter writer(RarWriteOptions{});
+    ASSERT_TRUE(writer.Add(std::string("deck.txt\0.png", 13), test::BytesOf("x")));
+    const auto walk = test::WalkRarBytes(writer.Finish().value());
+    EXPECT_TRUE(walk.members.empty());
+    EXPECT_EQ(walk.endResult, kRarBadData);
+}
+
+// An encryption record's fields asking for 2^log2Count rounds, with a well-formed check value.
+std::vector<uint8_t> EncryptionFields(uint8_t log2Count, bool withIv) {
+    std::vector<uint8_t> fields;
+    PutVint(fields, kEncryptionAes256);
+    PutVint(fields, kEncryptionHasCheck);
+    fields.push_back(log2Count);
+    fields.insert(fields.end(), kSaltSize + (withIv ? kIvSize : 0), 0x11);
+    CheckValue check{};
+    check.fill(0x33);
+    const CheckSum sum = CheckValueSum(check);
+    fields.insert(fields.end(), check.begin(), check.end());
+    fields.insert(fields.end(), sum.begin(), sum.end());
+    return fields;
+}
+
+// One stored member of 16 bytes whose data is encrypted with the count.
+std::vector<uint8_t> MemberWithKdfCount(uint8_t log2Count) {
+    std::vector<uint8_t> record;
+    PutVint(record, kEncryptionRecord);
+    const auto encryption = EncryptionFields(log2Count, true);
+    record.insert(record.end(), encryption.begin(), encryption.end());
+    std::vector<uint8_t> extra;
+    PutVint(extra, record.size());
+    extra.insert(extra.end(), record.begin(), record.end());
+    std::vector<uint8_t> fields;
+    for (const uint64_t value : {kFileHeader, kHeaderHasExtra | kHeaderHasData, uint64_t{extra.size()}, uint64_t{16},
+                                 uint64_t{0}, uint64_t{16}, uint64_t{0}, kStoredMethod, kHostUnix, uint64_t{1}})
+        PutVint(fields, value);
+    fields.push_back('x');
+    fields.insert(fields.end(), extra.begin(), extra.end());
+    std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
+    for (const auto& header : {Header({static_cast<uint8_t>(kMainHeader), 0, 0}), Header(fields)})
+        out.insert(out.end(), header.begin(), header.end());
+    out.resize(out.size() + 16, 'd');
+    return out;
+}
+
+// Headers encrypted with the count: the encryption header, then one encrypted header's worth.
+std::vector<uint8_t> HeadersWithKdfCount(uint8_t log2Count) {
+    std::vector<uint8_t> fields;
+    PutVint(fields, kEncryptionHeader);
+    PutVint(fields, 0);
+    const auto encryption = EncryptionFields(log2Count, false);
+    fields.insert(fields.end(), encryption.begin(), encryption.end());
+    std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
+    const auto header = Header(fields);
+    out.insert(out.end(), header.begin(), header.end());
+    out.resize(out.size() + kIvSize + kAesBlock, 'e');
+    return out;
+}
+
+TEST(RarDamageTest, KeyDerivationFarAboveTheArchiversCountIsRefusedUnworked) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> archive;
+    };
+    const Case cases[] = {{"member data", MemberWithKdfCount(kDefaultKdfLog2 + 5)},
+                          {"headers", HeadersWithKdfCount(kDefaultKdfLog2 + 5)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::RarWalkOptions options;
+        options.password = kPassword;
+        const uint64_t derivations = RarKeyCache::Instance().Derivations();
+        const auto walk = test::WalkRarBytes(c.archive, options);
+        const int result = walk.members.empty() ? walk.endResult : walk.members[0].result;
+        EXPECT_EQ(result, kRarUnknownFormat);
+        EXPECT_EQ(RarKeyCache::Instance().Derivations(), derivations);
     }
 }
 

@@ -153,5 +153,20 @@ TEST(RarOutsideArchiveTest, SkippingDeliversNothing) {
     EXPECT_EQ(walk.passwordRequests, 0);
 }
 
+TEST(RarOutsideArchiveTest, WithoutTheirEndHeaderTheyAreCutShort) {
+    struct Case {
+        const char* file;
+        size_t members;  // before the cut
+    };
+    for (const Case& c : {Case{"rar5_stored.rar", 1}, Case{"rar5_encrypted.rar", 4}, Case{"rar5_compressed.rar", 1}}) {
+        SCOPED_TRACE(c.file);
+        auto bytes = sys::ReadFileBytes(DataFile(c.file)).value();
+        bytes.resize(bytes.size() - 8);  // the end header: CRC, size, type, flags, end flags
+        const auto walk = test::WalkRarBytes(bytes, WithPassword("password"));
+        EXPECT_EQ(walk.members.size(), c.members);
+        EXPECT_EQ(walk.endResult, kRarCutShort);
+    }
+}
+
 }  // namespace
 }  // namespace tavn

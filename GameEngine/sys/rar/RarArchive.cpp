@@ -3,6 +3,7 @@
 #include "sys/rar/AesCbcCipher.h"
 #include "sys/rar/RarFieldReader.h"
 #include "sys/rar/RarFormat.h"
+#include "sys/rar/RarIndexCache.h"
 #include "sys/rar/RarKeyCache.h"
 #include "sys/rar/RarResult.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr size_t kChunkSize = 256u << 10;  // data read and decrypted at a time; whole AES blocks
 constexpr size_t kHeaderPrefix = 4 + kMaxHeaderSizeBytes;  // CRC and the longest size field
+constexpr size_t kMaxIndexedMembers = 1u << 16;  // members beyond are walked as read, not kept
 constexpr uint8_t kOldSignature[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};  // RAR 1.5 to 4
 
 std::atomic<uint8_t> highestKdfLog2{kHighestKdfLog2};  // counts above are refused
@@ -89,7 +91,7 @@ int RarArchive::Open(std::unique_ptr<RarInput> input) {
     if (!input) return kRarOpenError;
     uint8_t signature[kSignature.size()] = {};
     if (input->Size() < sizeof signature || !input->ReadAt(0, signature)) return kRarBadArchive;
-    if (std::memcmp(signature, kOldSignature, sizeof kOldSignature) == 0) return kRarUnknownFormat;
+    if (std::memcmp(signature, kOldSignature, sizeof kOldSignature) == 0) return kRarOldFormat;
     if (!std::equal(kSignature.begin(), kSignature.end(), signature)) return kRarBadArchive;
     input_ = std::move(input);
     position_ = kSignature.size();
@@ -113,35 +115,60 @@ int RarArchive::Open(std::unique_ptr<RarInput> input) {
 int RarArchive::ReadHeader(RarEntry& entry) {
     current_.reset();
     if (!input_) return kRarUnknown;
-    if (broken_) return kRarBadData;
-    if (ended_) return kRarEndArchive;
+    if (!index_) {
+        if (const int result = LoadIndex(); result != kRarSuccess) return result;
+    }
+    if (nextEntry_ < index_->entries.size()) {
+        entry = index_->entries[nextEntry_++];
+    } else if (index_->endResult) {
+        return *index_->endResult;
+    } else if (const int result = WalkToNextEntry(entry); result != kRarSuccess) {
+        return result;  // an archive with too many members to index goes on being walked
+    }
+    current_ = entry;
+    return kRarSuccess;
+}
+
+int RarArchive::LoadIndex() {
     if (!mainRead_) {
         if (const int result = ReadMainHeaderWhenEncrypted(); result != kRarSuccess) return result;
     }
+    const std::optional<RarFileIdentity> identity = input_->Identity();
+    if (identity) index_ = RarIndexCache::Instance().Find(*identity);
+    if (index_) return kRarSuccess;
+    auto index = std::make_shared<RarIndex>();
+    RarEntry entry;
+    while (index->entries.size() < kMaxIndexedMembers) {
+        const int result = WalkToNextEntry(entry);
+        if (result != kRarSuccess) {
+            index->endResult = result;
+            break;
+        }
+        index->entries.push_back(std::move(entry));
+    }
+    index_ = index;
+    // Only what the file itself says is remembered, never a failed read.
+    const bool lasting = index->endResult == kRarEndArchive || index->endResult == kRarCutShort ||
+                         index->endResult == kRarBadData;
+    if (identity && lasting) RarIndexCache::Instance().Remember(*identity, std::move(index));
+    return kRarSuccess;
+}
+
+int RarArchive::WalkToNextEntry(RarEntry& entry) {
+    if (walkEnd_ != kRarSuccess) return walkEnd_;
     while (position_ < input_->Size()) {
         RawHeader header;
-        if (const int result = ReadRawHeader(header); result != kRarSuccess) {
-            broken_ = true;
-            return result;
-        }
+        if (const int result = ReadRawHeader(header); result != kRarSuccess) return walkEnd_ = result;
         position_ = header.next;
-        if (header.type == kEndHeader) break;
-        if (header.type == kMainHeader || header.type == kEncryptionHeader) {
-            broken_ = true;  // only one of each, at the start
-            return kRarBadData;
-        }
+        if (header.type == kEndHeader) return walkEnd_ = kRarEndArchive;
+        if (header.type == kMainHeader || header.type == kEncryptionHeader) return walkEnd_ = kRarBadData;  // one of each, first
         if (header.type != kFileHeader) continue;  // service and unknown headers
         RarEntry found;
-        if (const int result = ParseEntry(header, found); result != kRarSuccess) {
-            broken_ = true;
-            return result;
-        }
-        entry = found;
-        current_ = std::move(found);
+        if (const int result = ParseEntry(header, found); result != kRarSuccess) return walkEnd_ = result;
+        entry = std::move(found);
         return kRarSuccess;
     }
-    ended_ = true;  // the end header, or the last byte of an archive without one
-    return kRarEndArchive;
+    return walkEnd_ = kRarCutShort;  // the bytes ran out before the end header
 }
 
 int RarArchive::ProcessFile(int operation, const DataSink& sink) {
@@ -250,7 +277,8 @@ int RarArchive::ParseEntry(const RawHeader& header, RarEntry& entry) const {
     uint64_t nameLength = 0;
     std::span<const uint8_t> name;
     if (!reader.ReadVint(entry.compression) || !reader.ReadVint(entry.hostOs) || !reader.ReadVint(nameLength) ||
-        nameLength > kMaxNameBytes || !reader.Take(static_cast<size_t>(nameLength), name))
+        nameLength > kMaxNameBytes || !reader.Take(static_cast<size_t>(nameLength), name) ||
+        std::find(name.begin(), name.end(), uint8_t{0}) != name.end())  // a name ends at no NUL
         return kRarBadData;
     entry.name.assign(name.begin(), name.end());
     if (!ReadExtraArea(bytes.subspan(header.bodyEnd), entry)) return kRarBadData;
@@ -261,14 +289,15 @@ int RarArchive::ParseEntry(const RawHeader& header, RarEntry& entry) const {
 }
 
 int RarArchive::ReadMainHeaderWhenEncrypted() {
+    if (walkEnd_ != kRarSuccess) return walkEnd_;
     RawHeader header;
     if (const int result = ReadRawHeader(header); result != kRarSuccess) {
-        if (result != kRarMissingPassword) broken_ = true;
+        if (result != kRarMissingPassword) walkEnd_ = result;
         return result;
     }
     position_ = header.next;
     const int result = header.type == kMainHeader ? ParseMainHeader(header) : kRarBadData;
-    if (result != kRarSuccess) broken_ = true;
+    if (result != kRarSuccess) walkEnd_ = result;
     return result;
 }
 

@@ -2,7 +2,9 @@
 // end headers with their CRC-32 checks, stored members (plain or AES-256-CBC encrypted) with their
 // CRC-32 (keyed or plain) checked, and archives whose headers are encrypted. Compressed and split
 // members are listed but not unpacked. Every result is one of the codes of RarResult.h; damaged
-// input ends the walk with bad data and never reads outside the archive.
+// input ends the walk with bad data (or cut short, when the end header is missing) and never reads
+// outside the archive. The first header read walks every header once into an index, remembered
+// for archive files in RarIndexCache; later headers come from it.
 #pragma once
 
 #include "sys/rar/RarCrypto.h"
@@ -52,6 +54,8 @@ struct RarEntry {
     uint64_t Method() const;     // 0 stored, 1 to 5 compressed
 };
 
+struct RarIndex;
+
 class RarArchive {
 public:
     // Asked once when a password is first needed; nothing when none is given.
@@ -59,7 +63,7 @@ public:
     // Receives the unpacked bytes in order; false stops the operation.
     using DataSink = std::function<bool(std::span<const uint8_t>)>;
 
-    // Counts above this are refused rather than derived (RAR refuses above 24).
+    // Counts above this are refused rather than derived.
     static void SetHighestKdfLog2(uint8_t log2Count);
     static uint8_t HighestKdfLog2();
 
@@ -95,6 +99,8 @@ private:
         uint64_t next = 0;                 // where the next header starts
     };
 
+    int LoadIndex();
+    int WalkToNextEntry(RarEntry& entry);
     int ReadRawHeader(RawHeader& header);
     int ReadPlainHeaderBytes(std::vector<uint8_t>& bytes, uint64_t& end);
     int ReadEncryptedHeaderBytes(std::vector<uint8_t>& bytes, uint64_t& end);
@@ -108,8 +114,9 @@ private:
 
     std::unique_ptr<RarInput> input_;     // the archive's bytes; empty until opened
     uint64_t position_ = 0;               // next header
-    bool ended_ = false;                  // the end header was read
-    bool broken_ = false;                 // a damaged header ended the walk
+    int walkEnd_ = 0;                     // how the walk ended: end, cut short, damage; 0 while it goes on
+    std::shared_ptr<const RarIndex> index_;  // the members, walked or remembered; empty until the first header
+    size_t nextEntry_ = 0;                // the index's next member to hand out
     bool headersEncrypted_ = false;       // an archive encryption header came first
     bool mainRead_ = false;               // the main header has been read
     RarEncryption headerEncryption_;      // the archive encryption header's record

@@ -1,9 +1,7 @@
 #include "sys/rar/RarFormat.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <algorithm>
-#include <limits>
 
 namespace tavn::sys::rar {
 
@@ -29,16 +27,7 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
-    uLong value = crc;
-    const uint8_t* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const size_t piece = std::min<size_t>(left, std::numeric_limits<uInt>::max());
-        value = crc32(value, data, static_cast<uInt>(piece));
-        data += piece;
-        left -= piece;
-    }
-    return static_cast<uint32_t>(value);
+    return libdeflate_crc32(crc, bytes.data(), bytes.size());
 }
 
 }  // namespace tavn::sys::rar

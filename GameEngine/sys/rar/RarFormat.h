@@ -1,7 +1,8 @@
 // The RAR 5 container as this engine reads and writes it: the signature, the header types and
 // flags, the extra records, the encryption parameters and the variable-length integers ("vint":
 // seven bits a byte, low bits first, the high bit set on every byte but the last). Reader and
-// writer take every format constant from here. Depends on zlib for CRC-32.
+// writer take every format constant from here. CRC-32 comes from libdeflate, whose folding
+// with carry-less multiplication runs several times faster than a table.
 #pragma once
 
 #include <array>
@@ -64,8 +65,10 @@ constexpr size_t kKeySize = 32;
 constexpr size_t kCheckSize = 8;           // the check value proper
 constexpr size_t kCheckSumSize = 4;        // SHA-256 of the check value, first bytes
 constexpr size_t kAesBlock = 16;
-constexpr uint8_t kDefaultKdfLog2 = 15;    // 32768 rounds, as the RAR archiver writes
-constexpr uint8_t kHighestKdfLog2 = 24;    // higher counts are refused
+constexpr uint8_t kDefaultKdfLog2 = 15;    // 32768 rounds: what the RAR archiver always writes
+// Higher counts are refused before any key is derived: eight times the archiver's work is room
+// enough, while each count above doubles what one hostile salt costs.
+constexpr uint8_t kHighestKdfLog2 = 18;
 constexpr int kHashKeyExtraRounds = 16;    // the hash key is PBKDF2 16 rounds further
 constexpr int kCheckExtraRounds = 32;      // the check value is PBKDF2 32 rounds further
 

@@ -6,21 +6,23 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace tavn::sys::rar {
 namespace {
 
 class FileInput final : public RarInput {
 public:
-    FileInput(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    FileInput(int fd, RarFileIdentity identity) : fd_(fd), identity_(std::move(identity)) {}
     ~FileInput() override { ::close(fd_); }
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
 
-    uint64_t Size() const override { return size_; }
+    uint64_t Size() const override { return identity_.size; }
+    std::optional<RarFileIdentity> Identity() const override { return identity_; }
 
     bool ReadAt(uint64_t offset, std::span<uint8_t> out) override {
-        if (offset > size_ || out.size() > size_ - offset) return false;
+        if (offset > identity_.size || out.size() > identity_.size - offset) return false;
         size_t done = 0;
         while (done < out.size()) {
             const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
@@ -32,8 +34,8 @@ public:
     }
 
 private:
-    int fd_;         // open for reading
-    uint64_t size_;  // length when opened
+    int fd_;                     // open for reading
+    RarFileIdentity identity_;   // the file and its length when opened
 };
 
 class BytesInput final : public RarInput {
@@ -62,7 +64,13 @@ std::unique_ptr<RarInput> OpenFileInput(const std::string& path) {
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<FileInput>(fd, static_cast<uint64_t>(status.st_size));
+    RarFileIdentity identity{path,
+                             static_cast<uint64_t>(status.st_dev),
+                             static_cast<uint64_t>(status.st_ino),
+                             static_cast<uint64_t>(status.st_size),
+                             static_cast<int64_t>(status.st_mtim.tv_sec),
+                             static_cast<int64_t>(status.st_mtim.tv_nsec)};
+    return std::make_unique<FileInput>(fd, std::move(identity));
 }
 
 std::unique_ptr<RarInput> MemoryInput(std::span<const uint8_t> bytes) { return std::make_unique<BytesInput>(bytes); }

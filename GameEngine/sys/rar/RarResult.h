@@ -16,6 +16,12 @@ constexpr int kRarReadError = 18;        // the archive file could not be read
 constexpr int kRarSmallBuffer = 20;      // the comment did not fit the buffer and was cut
 constexpr int kRarUnknown = 21;          // a call out of order, or the callback asked to stop
 constexpr int kRarMissingPassword = 22;  // encrypted, and no password was given
+// Results of this reader beyond the usual ones: both are failures to every caller.
+constexpr int kRarCutShort = 30;         // the archive ends where a header should be: damaged
+constexpr int kRarOldFormat = 31;        // a RAR 1.5 to 4 archive, which this reader does not read
+
+// What a result means, in a few words for a message.
+const char* RarResultText(int result);
 
 // Open modes.
 constexpr unsigned kRarOpenList = 0;     // headers only
