@@ -1,5 +1,6 @@
 #include "core/ProcessObjects.h"
 
+#include "media/ArchiveMember.h"
 #include "persist/TerminalBuild.h"
 
 namespace tavn {
@@ -40,9 +41,11 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
     environment.AddDeviceCompanion(&statisticsText);
     environment.AddDeviceCompanion(&lightAnimator);
     environment.AddDeviceCompanion(&lightFlicker);
+    SetArchiveDamageReporter([this](const std::string& message) { services.ReportError(kArchiveModule, "%s", message.c_str()); });
 }
 
 ProcessObjects::~ProcessObjects() {
+    SetArchiveDamageReporter(nullptr);
     environment.RemoveDeviceCompanion(&lightFlicker);
     environment.RemoveDeviceCompanion(&lightAnimator);
     environment.RemoveDeviceCompanion(&statisticsText);

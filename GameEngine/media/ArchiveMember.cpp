@@ -1,6 +1,7 @@
 #include "media/ArchiveMember.h"
 
 #include "media/ZipArchive.h"
+#include "sys/rar/RarIndexCache.h"
 #include "sys/rar/RarLibrary.h"
 #include "text/TextUtilities.h"
 
@@ -125,6 +126,16 @@ ExtractedMember ExtractZipMember(const std::string& archive, std::string_view me
     extracted.outcome = ExtractedMember::Outcome::Found;
     extracted.bytes = std::move(*bytes);
     return extracted;
+}
+
+void SetArchiveDamageReporter(std::function<void(const std::string& message)> reporter) {
+    if (!reporter) {
+        RarIndexCache::Instance().SetDamageListener(nullptr);
+        return;
+    }
+    RarIndexCache::Instance().SetDamageListener([reporter = std::move(reporter)](const std::string& archive, int result) {
+        reporter(archive + ": " + RarResultText(result));
+    });
 }
 
 ExtractedMember ExtractArchiveMember(const std::string& archive, std::string_view member, const std::string& password) {

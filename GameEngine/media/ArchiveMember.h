@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,13 @@ struct ListedMember {
 
 // The members of the RAR archive, as far as its headers can be read with the password.
 std::vector<ListedMember> ListRarMembers(const std::string& archive, const std::string& password);
+
+// The module that archive damage is reported under.
+constexpr const char* kArchiveModule = "CReadFile";
+
+// Sends a message for each RAR archive whose headers are damaged or cut short, once for each
+// state of its file, to the reporter (nothing: the damage goes unreported, the reads still fail).
+void SetArchiveDamageReporter(std::function<void(const std::string& message)> reporter);
 
 // By the archive name's last four characters, without regard to case: ".fsp" is RAR, ".zip" is
 // zip; any other archive fails.

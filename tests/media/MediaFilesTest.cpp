@@ -1,8 +1,9 @@
 // The file reader: members of the armed archive read from memory, disk files otherwise; what a
-// missing member, a wrong password, damage or a compressed member give; reads and seeks at the end;
-// resolve-and-open from several threads at once.
+// missing member, a wrong password, damage, a cut-short archive or a compressed member give; reads
+// and seeks at the end; resolve-and-open from several threads at once.
 #include "MediaArchives.h"
 
+#include "media/ArchiveMember.h"
 #include "media/ArmedArchive.h"
 #include "media/MediaFiles.h"
 #include "support/TestFolder.h"
@@ -111,6 +112,22 @@ TEST_F(MediaFilesTest, FailuresAndMissingMembers) {
     CReadFile_SetRARArchiveFilenameAndPassword(nullptr, nullptr);
     EXPECT_FALSE(OpenFileReader("").reader);
     EXPECT_FALSE(OpenFileReader("no-such-file.txt").reader);
+}
+
+TEST_F(MediaFilesTest, CutShortArchiveIsReportedOnceAndWhatIsLostFails) {
+    std::vector<std::string> reports;
+    SetArchiveDamageReporter([&](const std::string& message) { reports.push_back(message); });
+    auto bytes = test::ReadBytes(folder.File("data.fsp"));
+    bytes.resize(bytes.size() - 32);  // the encrypted end header: its IV and one block
+    test::WriteBytes(folder.File("cut.fsp"), bytes);
+    for (int reading = 0; reading < 2; ++reading) {
+        OpenedFile opened = OpenMediaFile("cut.fsp::Deck-1.txt", selection);
+        ASSERT_TRUE(opened.reader);
+        EXPECT_EQ(ReadAll(*opened.reader), "first deck\n");
+        EXPECT_FALSE(OpenMediaFile("cut.fsp::Deck-9.txt", selection).reader);  // it may have been in the lost part
+    }
+    SetArchiveDamageReporter(nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{"cut.fsp: cut short: the end-of-archive header is missing"});
 }
 
 TEST_F(MediaFilesTest, CompressedMemberIsNotOpen) {
