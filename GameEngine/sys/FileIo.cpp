@@ -89,16 +89,16 @@ std::optional<std::vector<std::string>> ReadTextPieces(const std::string& path, 
     return pieces;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, Flush flush) {
     const std::string temporary = path + ".new";
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0) return false;
-    const bool written = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    const bool written = WriteAll(fd.Get(), bytes) && (flush == Flush::Deferred || ::fsync(fd.Get()) == 0);
     if (!fd.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncParentFolder(path);
+    if (flush == Flush::Now) SyncParentFolder(path);
     return true;
 }
 
@@ -110,6 +110,11 @@ bool WriteTextFile(const std::string& path, std::string_view text, WriteMode mod
     FileHandle file = OpenFile(path, mode == WriteMode::Replace ? "w" : "a+");
     if (!file) return false;
     return std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+}
+
+bool SyncFileSystem(const std::string& path) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.Get() >= 0 && ::syncfs(fd.Get()) == 0;
 }
 
 std::optional<uint64_t> FileSize(const std::string& path) {

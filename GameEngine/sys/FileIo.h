@@ -22,14 +22,20 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
 std::optional<std::vector<std::string>> ReadTextPieces(const std::string& path, size_t maxLineChars);
 
 // Replaces the file by the bytes: written to a temporary file beside it, flushed to disk, then
-// renamed over the old one. False when any step failed; the old file is then untouched.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// renamed over the old one. False when any step failed; the old file is then untouched. A writer
+// of many files may defer the flushing and make them all durable at once with SyncFileSystem.
+enum class Flush { Now, Deferred };
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, Flush flush = Flush::Now);
 bool WriteFileAtomically(const std::string& path, std::string_view text);
 
 // Writes the text to a new file (replacing any old one), or appends it to the file. For logs and
 // markers, which need no atomic replacement.
 enum class WriteMode { Replace, Append };
 bool WriteTextFile(const std::string& path, std::string_view text, WriteMode mode);
+
+// Flushes everything written to the file system that holds the path (files and renames alike);
+// false when the flush failed or the path does not open.
+bool SyncFileSystem(const std::string& path);
 
 // Size in bytes, or nothing when the file does not open for reading.
 std::optional<uint64_t> FileSize(const std::string& path);

@@ -1,5 +1,6 @@
 // wyndale-fsp: archives it makes round-trip through list, test and extract, with data and header
-// encryption; wrong passwords and unsafe member names fail; usage errors exit 2.
+// encryption; wrong passwords, unsafe member names, cut-short and RAR 4 archives fail; names print
+// escaped; usage errors exit 2.
 #include "sys/rar/RarWriter.h"
 #include "support/ProgramRun.h"
 #include "support/TestFolder.h"
@@ -103,7 +104,8 @@ TEST_F(FspToolTest, UnsafeMemberNamesAreNotExtracted) {
 
 TEST_F(FspToolTest, UsageErrorsExitTwoAndHelpExitsZero) {
     for (const char* arguments : {"", "list", "create data.fsp", "create -H -C media data.fsp Deck-1.txt", "pack a b",
-                                  "create --kdf-count 25 data.fsp media", "list --bogus data.fsp"}) {
+                                  "create --kdf-count 25 data.fsp media", "create --kdf-count 19 data.fsp media",
+                                  "list --bogus data.fsp"}) {
         SCOPED_TRACE(arguments);
         const test::ProgramRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2);
@@ -121,6 +123,75 @@ TEST_F(FspToolTest, ListsArchivesMadeByTheRarArchiver) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) EXPECT_NE(run.out.find(name), std::string::npos);
     EXPECT_EQ(Run("test -p password '" WYNDALE_SOURCE_DIR "/tests/data/rar/rar5_compressed.rar'").exitCode, 1);
+}
+
+TEST_F(FspToolTest, CutShortArchivesFailTestAndList) {
+    ASSERT_EQ(Run("create -C media data.fsp Deck-1.txt deck").exitCode, 0);
+    const auto whole = test::ReadBytes(folder.File("data.fsp"));
+    const auto outside = test::ReadBytes(WYNDALE_SOURCE_DIR "/tests/data/rar/rar5_stored.rar");
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* tested;
+    };
+    const Case cases[] = {
+        {"cut.fsp", std::vector<uint8_t>(whole.begin(), whole.end() - 8), "3 members tested, 1 failed"},
+        {"stub.fsp", std::vector<uint8_t>(whole.begin(), whole.begin() + 16), "0 members tested, 1 failed"},
+        {"outside.rar", std::vector<uint8_t>(outside.begin(), outside.end() - 8), "1 members tested, 1 failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::WriteBytes(folder.File(c.file), c.bytes);
+        const test::ProgramRun tested = Run(std::string("test ") + c.file);
+        EXPECT_EQ(tested.exitCode, 1);
+        EXPECT_NE(tested.out.find(c.tested), std::string::npos) << tested.out;
+        EXPECT_NE(tested.err.find("cut short"), std::string::npos) << tested.err;
+        const test::ProgramRun list = Run(std::string("list ") + c.file);
+        EXPECT_EQ(list.exitCode, 1);
+        EXPECT_NE(list.err.find("cut short"), std::string::npos) << list.err;
+    }
+}
+
+TEST_F(FspToolTest, StoredNamesArePrintedEscapedAndANulIsDamage) {
+    sys::rar::RarWriter escaped(sys::rar::RarWriteOptions{});
+    ASSERT_TRUE(escaped.Add("bell\a\x1b[2J\\.txt", std::vector<uint8_t>{'x'}));
+    ASSERT_TRUE(escaped.WriteTo(folder.File("escaped.fsp")));
+    const test::ProgramRun list = Run("list escaped.fsp");
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, Listed(1, "plain", "bell\\x07\\x1b[2J\\x5c.txt"));
+    const test::ProgramRun tested = Run("test escaped.fsp");
+    EXPECT_NE(tested.out.find("OK      bell\\x07\\x1b[2J\\x5c.txt"), std::string::npos) << tested.out;
+
+    sys::rar::RarWriter nul(sys::rar::RarWriteOptions{});
+    ASSERT_TRUE(nul.Add(std::string("Deck-1.txt\0.png", 15), std::vector<uint8_t>{'x'}));
+    ASSERT_TRUE(nul.WriteTo(folder.File("nul.fsp")));
+    EXPECT_EQ(Run("test nul.fsp").exitCode, 1);
+    EXPECT_EQ(Run("extract -C out nul.fsp").exitCode, 1);
+    EXPECT_FALSE(sys::CanOpenForReading(folder.File("out/Deck-1.txt")));
+}
+
+TEST_F(FspToolTest, CreateStoresOnlyNamesItsExtractAccepts) {
+    ASSERT_EQ(Run("create -C media dot.fsp .").exitCode, 0);
+    EXPECT_EQ(Run("list dot.fsp").out, Listed(11, "plain", "Deck-1.txt") + Listed(70000, "plain", "deck/Card-1.png") +
+                                           Listed(0, "plain", "deck/empty.txt"));
+    EXPECT_EQ(Run("extract -C out dot.fsp").exitCode, 0);
+    EXPECT_EQ(test::ReadText(folder.File("out/Deck-1.txt")), "first deck\n");
+    for (const std::string& name : {std::string("../media/Deck-1.txt"), folder.File("media/Deck-1.txt")}) {
+        SCOPED_TRACE(name);
+        const test::ProgramRun run = Run("create -C media unsafe.fsp '" + name + "'");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("outside the folder"), std::string::npos) << run.err;
+        EXPECT_FALSE(sys::CanOpenForReading(folder.File("unsafe.fsp")));
+    }
+}
+
+TEST_F(FspToolTest, Rar4ArchiveIsSaidToBeUnsupported) {
+    test::WriteBytes(folder.File("old.fsp"), {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00, 0xCF, 0x90, 0x73, 0x00, 0x00});
+    for (const char* command : {"list old.fsp", "test old.fsp"}) {
+        const test::ProgramRun run = Run(command);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("RAR 4, not supported"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "sys/FileIo.h"
 #include "sys/rar/RarLibrary.h"
+#include "sys/rar/RarResult.h"
 #include "sys/rar/RarWriter.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,10 +45,10 @@ constexpr const char* kUsage =
     "  -H, --encrypt-headers        create: encrypt the headers and names too (needs a password)\n"
     "  -C, --directory DIR          create: names are relative to DIR and files are read from it;\n"
     "                               extract: write into DIR\n"
-    "  --kdf-count N                create: 2^N key derivation rounds (default 15, at most 24)\n"
+    "  --kdf-count N                create: 2^N key derivation rounds (default %d, at most %d)\n"
     "  --comment TEXT               create: the archive comment\n"
     "  --help                       print this help\n"
-    "Exit status: 0 done, 1 a file or member failed, 2 bad usage.\n";
+    "Exit status: 0 done, 1 a file or member failed or the archive is damaged, 2 bad usage.\n";
 
 struct Options {
     std::string command;                  // create, list, test or extract
@@ -59,19 +61,39 @@ struct Options {
     std::string comment;                  // create: archive comment
 };
 
-const char* ResultText(int result) {
-    switch (result) {
-        case kRarSuccess: return "ok";
-        case kRarEndArchive: return "end of archive";
-        case kRarNoMemory: return "out of memory";
-        case kRarBadData: return "damaged, or wrong password";
-        case kRarBadArchive: return "not a RAR archive";
-        case kRarUnknownFormat: return "compressed, split or of an unknown kind";
-        case kRarOpenError: return "cannot open";
-        case kRarReadError: return "read error";
-        case kRarMissingPassword: return "password needed";
-        default: return "failed";
+void PrintUsage(std::FILE* stream) { std::fprintf(stream, kUsage, kDefaultKdfLog2, kHighestKdfLog2); }
+
+// The name as printed: control characters (C0, DEL, and C1 as UTF-8 writes them) and backslashes
+// escaped as \xNN, so that a stored name can neither move the terminal's cursor nor fake a line.
+std::string Printable(std::string_view name) {
+    std::string text;
+    for (size_t index = 0; index < name.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(name[index]);
+        const auto next = index + 1 < name.size() ? static_cast<unsigned char>(name[index + 1]) : 0;
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && byte != '\\' && !c1) {
+            text += static_cast<char>(byte);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        text += escaped;
+        if (c1) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", next);
+            text += escaped;
+            ++index;
+        }
     }
+    return text;
+}
+
+// A member name that stays inside the destination: relative, no "..", no empty parts.
+bool SafeMemberPath(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    for (const auto& part : fs::path(name)) {
+        if (part == ".." || part == "." || part.empty()) return false;
+    }
+    return name.back() != '/';
 }
 
 bool ReadPasswordFile(const std::string& path, std::string& password) {
@@ -128,24 +150,37 @@ struct Source {
     fs::path path;     // where the bytes are read from
 };
 
-// The files named, folders expanded in name order; false when one does not exist.
+// The file's member name: relative to the base, "/" between folders, "." parts dropped; false
+// with a message when the name would be absolute or lead out of the base, which extract refuses.
+bool AddSource(const fs::path& relative, const fs::path& path, std::vector<Source>& sources) {
+    const std::string name = relative.lexically_normal().generic_string();
+    if (!SafeMemberPath(name)) {
+        std::fprintf(stderr, "wyndale-fsp: %s: absolute or outside the folder, not added\n", Printable(name).c_str());
+        return false;
+    }
+    sources.push_back({name, path});
+    return true;
+}
+
+// The files named, folders expanded in name order; false when one does not exist or names an
+// unsafe member.
 bool CollectSources(const Options& options, std::vector<Source>& sources) {
     const fs::path base = options.directory.empty() ? fs::path(".") : fs::path(options.directory);
     for (const std::string& name : options.names) {
         const fs::path path = base / name;
         std::error_code error;
         if (fs::is_regular_file(path, error)) {
-            sources.push_back({fs::path(name).lexically_normal().generic_string(), path});
+            if (!AddSource(name, path, sources)) return false;
         } else if (fs::is_directory(path, error)) {
             std::vector<Source> inside;
             for (const auto& entry : fs::recursive_directory_iterator(path, error)) {
-                if (!entry.is_regular_file()) continue;
-                inside.push_back({entry.path().lexically_relative(base).generic_string(), entry.path()});
+                if (entry.is_regular_file() && !AddSource(entry.path().lexically_relative(base), entry.path(), inside))
+                    return false;
             }
             std::sort(inside.begin(), inside.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
             sources.insert(sources.end(), inside.begin(), inside.end());
         } else {
-            std::fprintf(stderr, "wyndale-fsp: %s: no such file or folder\n", path.c_str());
+            std::fprintf(stderr, "wyndale-fsp: %s: no such file or folder\n", Printable(path.string()).c_str());
             return false;
         }
     }
@@ -165,7 +200,7 @@ int Create(const Options& options) {
         const auto bytes = size && *size <= kMaxMemberBytes ? tavn::sys::ReadFileBytes(source.path.string(), kMaxMemberBytes)
                                                             : std::nullopt;
         if (!bytes || bytes->size() != *size || !writer.Add(source.name, *bytes)) {
-            std::fprintf(stderr, "wyndale-fsp: %s: cannot add\n", source.path.c_str());
+            std::fprintf(stderr, "wyndale-fsp: %s: cannot add\n", Printable(source.path.string()).c_str());
             return kExitFailure;
         }
     }
@@ -198,25 +233,19 @@ int ReadingCallback(unsigned message, intptr_t userValue, intptr_t first, intptr
     return 0;
 }
 
-// A member name that stays inside the destination: relative, no "..", no empty parts.
-bool SafeMemberPath(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    for (const auto& part : fs::path(name)) {
-        if (part == ".." || part == "." || part.empty()) return false;
-    }
-    return name.back() != '/';
-}
+fs::path Destination(const Options& options) { return options.directory.empty() ? fs::path(".") : fs::path(options.directory); }
 
+// Writes the member in place of any older file; made durable with the others once all are written.
 bool WriteMember(const Options& options, const std::string& name, const std::vector<uint8_t>& bytes) {
     if (!SafeMemberPath(name)) {
-        std::fprintf(stderr, "wyndale-fsp: %s: unsafe name, not extracted\n", name.c_str());
+        std::fprintf(stderr, "wyndale-fsp: %s: unsafe name, not extracted\n", Printable(name).c_str());
         return false;
     }
-    const fs::path path = (options.directory.empty() ? fs::path(".") : fs::path(options.directory)) / name;
+    const fs::path path = Destination(options) / name;
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    if (!tavn::sys::WriteFileAtomically(path.string(), bytes)) {
-        std::fprintf(stderr, "wyndale-fsp: %s: cannot write\n", path.c_str());
+    if (!tavn::sys::WriteFileAtomically(path.string(), bytes, tavn::sys::Flush::Deferred)) {
+        std::fprintf(stderr, "wyndale-fsp: %s: cannot write\n", Printable(path.string()).c_str());
         return false;
     }
     return true;
@@ -227,7 +256,7 @@ void PrintListing(const RarHeaderData& header) {
                              : header.method == 0            ? "stored"
                                                              : "method " + std::to_string(header.method);
     std::printf("%12" PRIu64 "  %-8s  %-9s  %s\n", header.unpackedSize, kind.c_str(),
-                header.flags & kRarEntryEncrypted ? "encrypted" : "plain", header.fileName);
+                header.flags & kRarEntryEncrypted ? "encrypted" : "plain", Printable(header.fileName).c_str());
 }
 
 // Walks the archive doing the command to each member.
@@ -237,14 +266,15 @@ int Walk(const Options& options) {
     data.openMode = options.command == "list" ? kRarOpenList : kRarOpenExtract;
     RarArchiveHandle handle(RAROpenArchiveEx(&data));
     if (!handle) {
-        std::fprintf(stderr, "wyndale-fsp: %s: %s\n", options.archive.c_str(), ResultText(static_cast<int>(data.openResult)));
+        std::fprintf(stderr, "wyndale-fsp: %s: %s\n", Printable(options.archive).c_str(),
+                     RarResultText(static_cast<int>(data.openResult)));
         return kExitFailure;
     }
     std::vector<uint8_t> bytes;
     Reading reading{&options.password, &bytes};
     RARSetCallback(handle.get(), ReadingCallback, reinterpret_cast<intptr_t>(&reading));
     std::vector<std::string> wanted = options.names;
-    size_t members = 0, failed = 0;
+    size_t members = 0, failed = 0, written = 0;
     RarHeaderData header;
     int result = kRarSuccess;
     while ((result = RARReadHeader(handle.get(), &header)) == kRarSuccess) {
@@ -261,18 +291,25 @@ int Walk(const Options& options) {
         bytes.clear();
         const int processed = RARProcessFile(handle.get(), kRarTest, nullptr, nullptr);
         bool good = processed == kRarSuccess;
-        if (good && options.command == "extract") good = WriteMember(options, name, bytes);
+        if (good && options.command == "extract") {
+            good = WriteMember(options, name, bytes);
+            written += good ? 1 : 0;
+        }
         if (!good) ++failed;
         if (options.command == "test" || processed != kRarSuccess)
-            std::printf("%-6s  %s%s%s\n", good ? "OK" : "FAILED", name.c_str(), good ? "" : ": ",
-                        good ? "" : ResultText(processed));
+            std::printf("%-6s  %s%s%s\n", good ? "OK" : "FAILED", Printable(name).c_str(), good ? "" : ": ",
+                        good ? "" : RarResultText(processed));
     }
     if (result != kRarEndArchive) {
-        std::fprintf(stderr, "wyndale-fsp: %s: %s\n", options.archive.c_str(), ResultText(result));
+        std::fprintf(stderr, "wyndale-fsp: %s: %s\n", Printable(options.archive).c_str(), RarResultText(result));
         ++failed;
     }
     for (const std::string& missing : wanted) {
-        std::fprintf(stderr, "wyndale-fsp: %s: no such member\n", missing.c_str());
+        std::fprintf(stderr, "wyndale-fsp: %s: no such member\n", Printable(missing).c_str());
+        ++failed;
+    }
+    if (written > 0 && !tavn::sys::SyncFileSystem(Destination(options).string())) {
+        std::fprintf(stderr, "wyndale-fsp: %s: cannot flush to disk\n", Printable(Destination(options).string()).c_str());
         ++failed;
     }
     if (options.command == "test") std::printf("%zu members tested, %zu failed\n", members, failed);
@@ -285,11 +322,11 @@ int main(int argc, char** argv) {
     Options options;
     bool help = false;
     if (!ParseArguments(argc, argv, options, help)) {
-        std::fputs(kUsage, stderr);
+        PrintUsage(stderr);
         return kExitBadUsage;
     }
     if (help) {
-        std::fputs(kUsage, stdout);
+        PrintUsage(stdout);
         return kExitSuccess;
     }
     return options.command == "create" ? Create(options) : Walk(options);
