@@ -1,50 +1,68 @@
-// Reading the game's media archives: every member of a 20 MB archive of a hundred encrypted
-// members, made by our writer in a temporary folder, extracted through the RAR library's five
-// calls. Reported: time to first byte (open, key derivation, first member's first bytes), members
-// and MB per second, key derivations per archive, and the same bytes decrypted by
-// "openssl enc -d -aes-256-cbc" in the same run, with the reader's share of openssl's speed.
+// Reading the game's media archives, made by our writer in a temporary folder:
+// - every member of a 20 MB archive of a hundred encrypted members, extracted through the RAR
+//   library's five calls, with the key derived afresh (cold) or remembered (warm). Reported: time
+//   to first byte, members and MB per second, key derivations per archive;
+// - libcrypto's own AES-256-CBC decryption of the same encrypted bytes, laid end to end in one
+//   buffer, in this process: the reference the warm reader is measured against (reader_share);
+// - member look-ups by name in an archive of 600 small members, as the game's loaders make them
+//   one after another (each one opens the archive and finds its member).
+//
+// Rates are of the thread's CPU time: on a shared machine wall time also measures the neighbours.
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=Archive
 
-#include "sys/FileIo.h"
+#include "media/ArchiveMember.h"
 #include "sys/rar/RarArchive.h"
 #include "sys/rar/RarKeyCache.h"
 #include "sys/rar/RarLibrary.h"
 #include "sys/rar/RarWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace rar = tavn::sys::rar;
-using Clock = std::chrono::steady_clock;
+
+// The calling thread's CPU time as a clock.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+
+    static time_point now() {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+    }
+};
+using Clock = ThreadCpuClock;
 
 constexpr int kMembers = 100;
 constexpr size_t kMemberBytes = 200u * 1024;  // 100 members of 200 KB: 20 MB
+constexpr int kSmallMembers = 600;            // the look-up archive: about as many as the game's data.fsp
+constexpr size_t kSmallMemberBytes = 1024;
+constexpr int kReferencePasses = 5;           // libcrypto's best of these
 constexpr double kMegabyte = 1024.0 * 1024.0;
 const std::string kPassword = "benchmark password";
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    std::string text;
-    char pair[3];
-    for (const uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        text += pair;
-    }
-    return text;
-}
+std::string MemberName(int member) { return "Member-" + std::to_string(member) + ".bin"; }
 
-// The archive, made once for the run in a temporary folder, and openssl's time over its data.
+// The archives, made once for the run in a temporary folder, and libcrypto's rate over the
+// encrypted bytes of the large one.
 class BenchArchive {
 public:
     static BenchArchive& Get() {
@@ -53,8 +71,19 @@ public:
     }
 
     const std::string& Path() const { return path_; }
-    double OpensslSeconds() const { return opensslSeconds_; }  // best of three; 0 when openssl failed
-    uint64_t DataBytes() const { return dataBytes_; }
+    const std::string& SmallPath() const { return smallPath_; }
+    const std::vector<uint8_t>& EncryptedData() const { return encrypted_; }
+    double LibcryptoMbPerSecond() const { return libcryptoMbPerSecond_; }  // 0 when libcrypto failed
+
+    // libcrypto's AES-256-CBC over the whole buffer in one update, no padding.
+    bool Decrypt(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) const {
+        std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+        int written = 0;
+        return context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key_.data(), firstIv_.data()) == 1 &&
+               EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1 &&
+               EVP_DecryptUpdate(context.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) == 1 &&
+               static_cast<size_t>(written) == in.size();
+    }
 
     ~BenchArchive() { std::filesystem::remove_all(folder_); }
 
@@ -63,51 +92,65 @@ private:
         std::string pattern = (std::filesystem::temp_directory_path() / "wyndale-archive-XXXXXX").string();
         folder_ = ::mkdtemp(pattern.data());
         path_ = folder_ + "/media.fsp";
-        rar::RarWriter writer(rar::RarWriteOptions{kPassword, false, rar::kDefaultKdfLog2, {}});
-        std::vector<uint8_t> bytes(kMemberBytes);
-        for (int member = 0; member < kMembers; ++member) {
-            for (size_t index = 0; index < bytes.size(); ++index) bytes[index] = static_cast<uint8_t>(index * 131 + member);
-            writer.Add("Member-" + std::to_string(member) + ".bin", bytes);
-        }
-        writer.WriteTo(path_);
-        MeasureOpenssl();
+        smallPath_ = folder_ + "/small.fsp";
+        Write(path_, kMembers, kMemberBytes);
+        Write(smallPath_, kSmallMembers, kSmallMemberBytes);
+        GatherEncryptedData();
+        libcryptoMbPerSecond_ = MeasureLibcrypto();
     }
 
-    // Decrypts every member's encrypted bytes, laid end to end, with openssl's command.
-    void MeasureOpenssl() {
-        const auto archiveBytes = tavn::sys::ReadFileBytes(path_, 64u << 20);
-        if (!archiveBytes) return;
+    static void Write(const std::string& path, int members, size_t memberBytes) {
+        rar::RarWriter writer(rar::RarWriteOptions{kPassword, false, rar::kDefaultKdfLog2, {}});
+        std::vector<uint8_t> bytes(memberBytes);
+        for (int member = 0; member < members; ++member) {
+            for (size_t index = 0; index < bytes.size(); ++index) bytes[index] = static_cast<uint8_t>(index * 131 + member);
+            writer.Add(MemberName(member), bytes);
+        }
+        writer.WriteTo(path);
+    }
+
+    // Every member's encrypted bytes, end to end, with the key and the first member's IV.
+    void GatherEncryptedData() {
+        auto input = rar::OpenFileInput(path_);
+        if (!input) return;
+        std::vector<uint8_t> archiveBytes(static_cast<size_t>(input->Size()));
+        if (!input->ReadAt(0, archiveBytes)) return;
         rar::RarArchive archive;
         archive.SetPasswordSource([] { return std::optional<std::string>(kPassword); });
-        if (archive.Open(rar::MemoryInput(*archiveBytes)) != rar::kRarSuccess) return;
-        std::vector<uint8_t> data;
-        rar::RarEntry entry, first;
+        if (archive.Open(rar::MemoryInput(archiveBytes)) != rar::kRarSuccess) return;
+        rar::RarEntry entry;
         while (archive.ReadHeader(entry) == rar::kRarSuccess) {
-            if (data.empty()) first = entry;
-            data.insert(data.end(), archiveBytes->begin() + static_cast<long>(entry.dataOffset),
-                        archiveBytes->begin() + static_cast<long>(entry.dataOffset + entry.dataSize));
+            if (encrypted_.empty()) {
+                key_ = rar::RarKeyCache::Instance().Keys(kPassword, entry.encryption.salt, entry.encryption.log2Count).key;
+                firstIv_ = entry.encryption.iv;
+            }
+            const auto begin = archiveBytes.begin() + static_cast<long>(entry.dataOffset);
+            encrypted_.insert(encrypted_.end(), begin, begin + static_cast<long>(entry.dataSize));
             archive.ProcessFile(rar::kRarSkip, nullptr);
         }
-        dataBytes_ = data.size();
-        const std::string dataPath = folder_ + "/data.bin";
-        if (!tavn::sys::WriteFileAtomically(dataPath, data)) return;
-        const rar::RarKeys keys = rar::RarKeyCache::Instance().Keys(kPassword, first.encryption.salt, first.encryption.log2Count);
-        const std::string command = "openssl enc -d -aes-256-cbc -nopad -K " + Hex(keys.key) + " -iv " +
-                                    Hex(first.encryption.iv) + " -in '" + dataPath + "' -out /dev/null";
-        double best = 0;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = Clock::now();
-            if (std::system(command.c_str()) != 0) return;
-            const double seconds = Seconds(Clock::now() - start);
-            best = run == 0 ? seconds : std::min(best, seconds);
-        }
-        opensslSeconds_ = best;
     }
 
-    std::string folder_;            // the temporary folder
-    std::string path_;              // the archive
-    uint64_t dataBytes_ = 0;        // encrypted bytes of all members
-    double opensslSeconds_ = 0;     // openssl's time over them
+    // Best rate of libcrypto decrypting the gathered bytes into a second buffer.
+    double MeasureLibcrypto() const {
+        std::vector<uint8_t> plain(encrypted_.size());
+        double best = 0;
+        for (int pass = 0; pass < kReferencePasses; ++pass) {
+            const auto start = Clock::now();
+            if (!Decrypt(encrypted_, plain)) return 0;
+            const double seconds = Seconds(Clock::now() - start);
+            best = pass == 0 ? seconds : std::min(best, seconds);
+        }
+        return static_cast<double>(encrypted_.size()) / kMegabyte / best;
+    }
+
+private:
+    std::string folder_;                 // the temporary folder
+    std::string path_;                   // the large archive
+    std::string smallPath_;              // the look-up archive
+    std::vector<uint8_t> encrypted_;     // the large archive's member data, encrypted
+    rar::Key key_{};                     // its key
+    rar::Iv firstIv_{};                  // the first member's IV
+    double libcryptoMbPerSecond_ = 0;    // libcrypto's best rate over encrypted_
 };
 
 // What one walk over the archive saw.
@@ -179,9 +222,21 @@ void ArchiveExtractAllColdKeys(benchmark::State& state) {
 }
 BENCHMARK(ArchiveExtractAllColdKeys)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// libcrypto alone over the same encrypted bytes: what decryption costs without the reader.
+void ArchiveLibcryptoDecryptsTheSameBytes(benchmark::State& state) {
+    const BenchArchive& archive = BenchArchive::Get();
+    std::vector<uint8_t> plain(archive.EncryptedData().size());
+    for (auto _ : state) {
+        if (!archive.Decrypt(archive.EncryptedData(), plain)) state.SkipWithError("libcrypto failed");
+        benchmark::DoNotOptimize(plain.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(plain.size()));
+}
+BENCHMARK(ArchiveLibcryptoDecryptsTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The archive read again with its key remembered: decryption, checksums and delivery only,
-// against openssl decrypting the same bytes.
-void ArchiveExtractAllWarmKeysAgainstOpenssl(benchmark::State& state) {
+// against libcrypto decrypting the same bytes in this process.
+void ArchiveExtractAllWarmKeysAgainstLibcrypto(benchmark::State& state) {
     const BenchArchive& archive = BenchArchive::Get();
     ExtractAll(archive.Path());  // remembers the key
     double totalSeconds = 0;
@@ -196,12 +251,25 @@ void ArchiveExtractAllWarmKeysAgainstOpenssl(benchmark::State& state) {
     const double readerMbPerSecond = static_cast<double>(bytes) / kMegabyte / totalSeconds;
     state.counters["MB_per_s"] = readerMbPerSecond;
     state.counters["members_per_s"] = static_cast<double>(members) / totalSeconds;
-    if (archive.OpensslSeconds() > 0) {
-        const double opensslMbPerSecond = static_cast<double>(archive.DataBytes()) / kMegabyte / archive.OpensslSeconds();
-        state.counters["openssl_MB_per_s"] = opensslMbPerSecond;
-        state.counters["reader_to_openssl"] = readerMbPerSecond / opensslMbPerSecond;
+    if (archive.LibcryptoMbPerSecond() > 0) {
+        state.counters["libcrypto_MB_per_s"] = archive.LibcryptoMbPerSecond();
+        state.counters["reader_share"] = readerMbPerSecond / archive.LibcryptoMbPerSecond();
     }
 }
-BENCHMARK(ArchiveExtractAllWarmKeysAgainstOpenssl)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ArchiveExtractAllWarmKeysAgainstLibcrypto)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Members looked up by name one after another, each opening the archive, as the loaders do.
+void ArchiveMemberLookups(benchmark::State& state) {
+    const BenchArchive& archive = BenchArchive::Get();
+    tavn::ExtractRarMember(archive.SmallPath(), MemberName(0), kPassword);  // remembers the key
+    int member = 0;
+    uint64_t found = 0;
+    for (auto _ : state) {
+        member = (member + 7) % kSmallMembers;  // all over the archive
+        found += tavn::ExtractRarMember(archive.SmallPath(), MemberName(member), kPassword).Found() ? 1 : 0;
+    }
+    state.counters["lookups_per_s"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ArchiveMemberLookups)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

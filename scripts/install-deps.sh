@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
-  libssl-dev zlib1g-dev libminizip-dev libirrlicht-dev
+  libssl-dev zlib1g-dev libdeflate-dev libminizip-dev libirrlicht-dev
   clang libclang-rt-14-dev openssl
   libode-dev libgl-dev libgl1-mesa-dri
   xvfb xauth xdotool imagemagick
