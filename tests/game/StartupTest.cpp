@@ -5,7 +5,9 @@
 #include "game/GameScreens.h"
 #include "game/GameSettingsDefinition.h"
 #include "game/SessionLoop.h"
+#include "media/ArchiveMember.h"
 #include "support/TestFolder.h"
+#include "sys/rar/RarWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +273,18 @@ TEST_F(StartupTest, SceneFailureQuitsWithoutAGame) {
     EXPECT_TRUE(process.services.QuitRequested());
     EXPECT_EQ(runtime.calls,
               (std::vector<std::string>{"PrepareGameStart", "InitialiseGameScene", "ReleaseGameObjects"}));
+}
+
+TEST_F(StartupTest, ACutShortArchiveIsReportedToTheErrorLog) {
+    tavn::ProcessObjects& process = Objects();
+    tavn::sys::rar::RarWriter writer(tavn::sys::rar::RarWriteOptions{});
+    ASSERT_TRUE(writer.Add("Deck-1Remaining.txt", std::vector<uint8_t>{'1', '\n'}));
+    std::vector<uint8_t> archive = writer.Finish().value();
+    archive.resize(archive.size() - 8);  // the end header
+    tavn::test::WriteBytes(folder.File("data5.fsp"), archive);
+    EXPECT_TRUE(tavn::ExtractRarMember("data5.fsp", "Deck-1Remaining.txt", "").Found());
+    EXPECT_NE(process.services.LastReport().find("[ CReadFile ] data5.fsp: cut short"), std::string::npos)
+        << process.services.LastReport();
 }
 
 }  // namespace
