@@ -4,6 +4,7 @@
 
 #include "support/TestFolder.h"
 #include "sys/FileIo.h"
+#include "sys/rar/RarArchive.h"
 #include "sys/rar/RarIndexCache.h"
 #include "sys/rar/RarKeyCache.h"
 #include "sys/rar/RarWriter.h"
@@ -253,6 +254,25 @@ TEST(RarArchiveTest, MemberIndexIsRememberedWhileTheFileIsUnchanged) {
         EXPECT_EQ(NamesOf(test::WalkRarFile(path, WithPassword(kind.password))), firstNames);
         EXPECT_EQ(RarIndexCache::Instance().Walks() - walks, 3u);
     }
+}
+
+TEST(RarArchiveTest, MembersBeyondWhatIsIndexedAreWalkedAsRead) {
+    RarWriter writer(RarWriteOptions{});
+    const size_t count = RarArchive::kMaxIndexedMembers + 2;
+    for (size_t index = 0; index < count; ++index) ASSERT_TRUE(writer.Add("m" + std::to_string(index), Pattern(1, 1)));
+    const auto bytes = writer.Finish().value();
+    RarArchive archive;
+    ASSERT_EQ(archive.Open(MemoryInput(bytes)), kRarSuccess);
+    RarEntry entry;
+    size_t walked = 0;
+    int result = kRarSuccess;
+    while ((result = archive.ReadHeader(entry)) == kRarSuccess) {
+        EXPECT_EQ(archive.ProcessFile(kRarTest, nullptr), kRarSuccess);
+        ++walked;
+    }
+    EXPECT_EQ(walked, count);
+    EXPECT_EQ(entry.name, "m" + std::to_string(count - 1));
+    EXPECT_EQ(result, kRarEndArchive);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kChunkSize = 256u << 10;  // data read and decrypted at a time; whole AES blocks
 constexpr size_t kHeaderPrefix = 4 + kMaxHeaderSizeBytes;  // CRC and the longest size field
-constexpr size_t kMaxIndexedMembers = 1u << 16;  // members beyond are walked as read, not kept
 constexpr uint8_t kOldSignature[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};  // RAR 1.5 to 4
 
 std::atomic<uint8_t> highestKdfLog2{kHighestKdfLog2};  // counts above are refused

@@ -63,6 +63,9 @@ public:
     // Receives the unpacked bytes in order; false stops the operation.
     using DataSink = std::function<bool(std::span<const uint8_t>)>;
 
+    // An archive with more members is indexed this far and walked as read beyond, never remembered.
+    static constexpr size_t kMaxIndexedMembers = size_t{1} << 16;
+
     // Counts above this are refused rather than derived.
     static void SetHighestKdfLog2(uint8_t log2Count);
     static uint8_t HighestKdfLog2();
