@@ -7,7 +7,7 @@
 // - member look-ups by name in an archive of 600 small members, as the game's loaders make them
 //   one after another (each one opens the archive and finds its member).
 //
-// Rates are of the thread's CPU time: on a shared machine wall time also measures the neighbours.
+// Rates are of CPU time: on a shared machine wall time also measures the neighbours.
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=Archive
 
@@ -19,11 +19,11 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,21 +33,19 @@ namespace {
 
 namespace rar = tavn::sys::rar;
 
-// The calling thread's CPU time as a clock.
-struct ThreadCpuClock {
-    using duration = std::chrono::nanoseconds;
+// The process's CPU time as a clock; these benchmarks run on one thread.
+struct CpuClock {
+    using duration = std::chrono::microseconds;
     using rep = duration::rep;
     using period = duration::period;
-    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    using time_point = std::chrono::time_point<CpuClock>;
     static constexpr bool is_steady = true;
 
     static time_point now() {
-        timespec time{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+        return time_point(duration(static_cast<rep>(std::clock()) * 1'000'000 / CLOCKS_PER_SEC));
     }
 };
-using Clock = ThreadCpuClock;
+using Clock = CpuClock;
 
 constexpr int kMembers = 100;
 constexpr size_t kMemberBytes = 200u * 1024;  // 100 members of 200 KB: 20 MB
@@ -77,9 +75,11 @@ public:
 
     // libcrypto's AES-256-CBC over the whole buffer in one update, no padding.
     bool Decrypt(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) const {
-        std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+        using Context = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+        const Context context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
         int written = 0;
-        return context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key_.data(), firstIv_.data()) == 1 &&
+        return context &&
+               EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key_.data(), firstIv_.data()) == 1 &&
                EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1 &&
                EVP_DecryptUpdate(context.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) == 1 &&
                static_cast<size_t>(written) == in.size();
@@ -121,8 +121,9 @@ private:
         rar::RarEntry entry;
         while (archive.ReadHeader(entry) == rar::kRarSuccess) {
             if (encrypted_.empty()) {
-                key_ = rar::RarKeyCache::Instance().Keys(kPassword, entry.encryption.salt, entry.encryption.log2Count).key;
-                firstIv_ = entry.encryption.iv;
+                const rar::RarEncryption& encryption = entry.encryption;
+                key_ = rar::RarKeyCache::Instance().Keys(kPassword, encryption.salt, encryption.log2Count).key;
+                firstIv_ = encryption.iv;
             }
             const auto begin = archiveBytes.begin() + static_cast<long>(entry.dataOffset);
             encrypted_.insert(encrypted_.end(), begin, begin + static_cast<long>(entry.dataSize));

@@ -41,7 +41,8 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
     environment.AddDeviceCompanion(&statisticsText);
     environment.AddDeviceCompanion(&lightAnimator);
     environment.AddDeviceCompanion(&lightFlicker);
-    SetArchiveDamageReporter([this](const std::string& message) { services.ReportError(kArchiveModule, "%s", message.c_str()); });
+    SetArchiveDamageReporter(
+        [this](const std::string& message) { services.ReportError(kArchiveModule, "%s", message.c_str()); });
 }
 
 ProcessObjects::~ProcessObjects() {

@@ -133,9 +133,10 @@ void SetArchiveDamageReporter(std::function<void(const std::string& message)> re
         RarIndexCache::Instance().SetDamageListener(nullptr);
         return;
     }
-    RarIndexCache::Instance().SetDamageListener([reporter = std::move(reporter)](const std::string& archive, int result) {
-        reporter(archive + ": " + RarResultText(result));
-    });
+    RarIndexCache::Instance().SetDamageListener(
+        [reporter = std::move(reporter)](const std::string& archive, int result) {
+            reporter(archive + ": " + RarResultText(result));
+        });
 }
 
 ExtractedMember ExtractArchiveMember(const std::string& archive, std::string_view member, const std::string& password) {

@@ -233,7 +233,9 @@ int ReadingCallback(unsigned message, intptr_t userValue, intptr_t first, intptr
     return 0;
 }
 
-fs::path Destination(const Options& options) { return options.directory.empty() ? fs::path(".") : fs::path(options.directory); }
+fs::path Destination(const Options& options) {
+    return options.directory.empty() ? fs::path(".") : fs::path(options.directory);
+}
 
 // Writes the member in place of any older file; made durable with the others once all are written.
 bool WriteMember(const Options& options, const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -308,8 +310,9 @@ int Walk(const Options& options) {
         std::fprintf(stderr, "wyndale-fsp: %s: no such member\n", Printable(missing).c_str());
         ++failed;
     }
-    if (written > 0 && !tavn::sys::SyncFileSystem(Destination(options).string())) {
-        std::fprintf(stderr, "wyndale-fsp: %s: cannot flush to disk\n", Printable(Destination(options).string()).c_str());
+    const std::string destination = Destination(options).string();
+    if (written > 0 && !tavn::sys::SyncFileSystem(destination)) {
+        std::fprintf(stderr, "wyndale-fsp: %s: cannot flush to disk\n", Printable(destination).c_str());
         ++failed;
     }
     if (options.command == "test") std::printf("%zu members tested, %zu failed\n", members, failed);

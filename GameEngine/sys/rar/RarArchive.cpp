@@ -135,6 +135,12 @@ int RarArchive::LoadIndex() {
     const std::optional<RarFileIdentity> identity = input_->Identity();
     if (identity) index_ = RarIndexCache::Instance().Find(*identity);
     if (index_) return kRarSuccess;
+    index_ = WalkIntoIndex();
+    if (identity) RarIndexCache::Instance().Remember(*identity, index_);
+    return kRarSuccess;
+}
+
+std::shared_ptr<const RarIndex> RarArchive::WalkIntoIndex() {
     auto index = std::make_shared<RarIndex>();
     RarEntry entry;
     while (index->entries.size() < kMaxIndexedMembers) {
@@ -145,12 +151,7 @@ int RarArchive::LoadIndex() {
         }
         index->entries.push_back(std::move(entry));
     }
-    index_ = index;
-    // Only what the file itself says is remembered, never a failed read.
-    const bool lasting = index->endResult == kRarEndArchive || index->endResult == kRarCutShort ||
-                         index->endResult == kRarBadData;
-    if (identity && lasting) RarIndexCache::Instance().Remember(*identity, std::move(index));
-    return kRarSuccess;
+    return index;
 }
 
 int RarArchive::WalkToNextEntry(RarEntry& entry) {
@@ -160,7 +161,8 @@ int RarArchive::WalkToNextEntry(RarEntry& entry) {
         if (const int result = ReadRawHeader(header); result != kRarSuccess) return walkEnd_ = result;
         position_ = header.next;
         if (header.type == kEndHeader) return walkEnd_ = kRarEndArchive;
-        if (header.type == kMainHeader || header.type == kEncryptionHeader) return walkEnd_ = kRarBadData;  // one of each, first
+        const bool secondOfItsKind = header.type == kMainHeader || header.type == kEncryptionHeader;  // one, first
+        if (secondOfItsKind) return walkEnd_ = kRarBadData;
         if (header.type != kFileHeader) continue;  // service and unknown headers
         RarEntry found;
         if (const int result = ParseEntry(header, found); result != kRarSuccess) return walkEnd_ = result;

@@ -103,6 +103,7 @@ private:
     };
 
     int LoadIndex();
+    std::shared_ptr<const RarIndex> WalkIntoIndex();
     int WalkToNextEntry(RarEntry& entry);
     int ReadRawHeader(RawHeader& header);
     int ReadPlainHeaderBytes(std::vector<uint8_t>& bytes, uint64_t& end);

@@ -23,8 +23,10 @@ std::shared_ptr<const RarIndex> RarIndexCache::Find(const RarFileIdentity& ident
 }
 
 void RarIndexCache::Remember(const RarFileIdentity& identity, std::shared_ptr<const RarIndex> index) {
+    // Only what the file itself says is remembered: never a walk cut off early or a failed read.
     if (!index || !index->endResult) return;
     const int endResult = *index->endResult;
+    if (endResult != kRarEndArchive && endResult != kRarCutShort && endResult != kRarBadData) return;
     DamageListener listener;
     {
         std::lock_guard lock(mutex_);

@@ -34,7 +34,8 @@ public:
 
     // The index remembered for the file in this state, or nothing.
     std::shared_ptr<const RarIndex> Find(const RarFileIdentity& identity);
-    // Remembers a walked index (one not walked to the end is not kept); tells the listener of damage.
+    // Remembers an index walked to its end or to damage in the file (not one cut off by its size
+    // or by a failed read); tells the listener of damage.
     void Remember(const RarFileIdentity& identity, std::shared_ptr<const RarIndex> index);
     void SetDamageListener(DamageListener listener);
 
