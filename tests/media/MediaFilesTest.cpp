@@ -1,6 +1,7 @@
 // The file reader: members of the armed archive read from memory, disk files otherwise; what a
 // missing member, a wrong password, damage, a cut-short archive or a compressed member give; reads
-// and seeks at the end; resolve-and-open from several threads at once.
+// and seeks at the end; resolve-and-open from several threads at once, and extraction while the
+// archive is replaced.
 #include "MediaArchives.h"
 
 #include "media/ArchiveMember.h"
@@ -185,6 +186,27 @@ TEST_F(MediaFilesTest, ThreadsResolvingAndOpeningAtOnceEachGetTheirOwnFile) {
     b.join();
     c.join();
     EXPECT_EQ(wrongA + wrongB + wrongC, 0);
+}
+
+TEST_F(MediaFilesTest, ThreadsExtractingWhileTheArchiveIsReplacedGetWholeMembers) {
+    const test::NamedBytes first = {{"a.txt", test::Bytes("first a")}, {"b.txt", test::Bytes("first b")}};
+    const test::NamedBytes second = {{"a.txt", test::Bytes("second a")}, {"b.txt", test::Bytes("second b")}};
+    ASSERT_TRUE(test::MakeRar(folder.File("swap.fsp"), first, kPassword));
+    auto reader = [](const std::string& member, int& wrong) {
+        for (int round = 0; round < 60; ++round) {
+            const ExtractedMember got = ExtractRarMember("swap.fsp", member, kPassword);
+            const std::string text(got.bytes.begin(), got.bytes.end());
+            if (!got.Found() || (text != "first " + member.substr(0, 1) && text != "second " + member.substr(0, 1))) ++wrong;
+        }
+    };
+    int wrongA = 0, wrongB = 0;
+    std::thread a(reader, "a.txt", std::ref(wrongA));
+    std::thread b(reader, "b.txt", std::ref(wrongB));
+    for (int round = 0; round < 20; ++round)  // each a new file renamed over the old
+        EXPECT_TRUE(test::MakeRar(folder.File("swap.fsp"), round % 2 ? first : second, kPassword));
+    a.join();
+    b.join();
+    EXPECT_EQ(wrongA + wrongB, 0);
 }
 
 }  // namespace
