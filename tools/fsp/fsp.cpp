@@ -143,6 +143,11 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
     return !(options.encryptHeaders && options.password.empty());
 }
 
+// The folder named by -C, or the working directory: create's base of names, extract's destination.
+fs::path BaseFolder(const Options& options) {
+    return options.directory.empty() ? fs::path(".") : fs::path(options.directory);
+}
+
 // --- create -----------------------------------------------------------------------------------
 
 struct Source {
@@ -165,7 +170,7 @@ bool AddSource(const fs::path& relative, const fs::path& path, std::vector<Sourc
 // The files named, folders expanded in name order; false when one does not exist or names an
 // unsafe member.
 bool CollectSources(const Options& options, std::vector<Source>& sources) {
-    const fs::path base = options.directory.empty() ? fs::path(".") : fs::path(options.directory);
+    const fs::path base = BaseFolder(options);
     for (const std::string& name : options.names) {
         const fs::path path = base / name;
         std::error_code error;
@@ -233,17 +238,13 @@ int ReadingCallback(unsigned message, intptr_t userValue, intptr_t first, intptr
     return 0;
 }
 
-fs::path Destination(const Options& options) {
-    return options.directory.empty() ? fs::path(".") : fs::path(options.directory);
-}
-
 // Writes the member in place of any older file; made durable with the others once all are written.
 bool WriteMember(const Options& options, const std::string& name, const std::vector<uint8_t>& bytes) {
     if (!SafeMemberPath(name)) {
         std::fprintf(stderr, "wyndale-fsp: %s: unsafe name, not extracted\n", Printable(name).c_str());
         return false;
     }
-    const fs::path path = Destination(options) / name;
+    const fs::path path = BaseFolder(options) / name;
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     if (!tavn::sys::WriteFileAtomically(path.string(), bytes, tavn::sys::Flush::Deferred)) {
@@ -310,7 +311,7 @@ int Walk(const Options& options) {
         std::fprintf(stderr, "wyndale-fsp: %s: no such member\n", Printable(missing).c_str());
         ++failed;
     }
-    const std::string destination = Destination(options).string();
+    const std::string destination = BaseFolder(options).string();
     if (written > 0 && !tavn::sys::SyncFileSystem(destination)) {
         std::fprintf(stderr, "wyndale-fsp: %s: cannot flush to disk\n", Printable(destination).c_str());
         ++failed;
