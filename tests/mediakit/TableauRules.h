@@ -4,7 +4,7 @@
 // are checked against it. Also reads deck file text the way the game's deal loader does.
 #pragma once
 
-#include "decks/TableauLayout.h"
+#include "game/cards/TableauLayout.h"
 
 #include <array>
 #include <cstdint>

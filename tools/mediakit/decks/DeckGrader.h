@@ -5,7 +5,7 @@
 #pragma once
 
 #include "decks/DeckSolver.h"
-#include "decks/TableauLayout.h"
+#include "game/cards/TableauLayout.h"
 
 #include <array>
 #include <cstdint>

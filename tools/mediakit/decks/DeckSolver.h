@@ -6,7 +6,7 @@
 #pragma once
 
 #include "decks/TableauTable.h"
-#include "decks/TableauLayout.h"
+#include "game/cards/TableauLayout.h"
 
 #include <cstdint>
 #include <string>

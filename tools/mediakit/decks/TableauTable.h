@@ -4,7 +4,7 @@
 // count kept beside the numbers.
 #pragma once
 
-#include "decks/TableauLayout.h"
+#include "game/cards/TableauLayout.h"
 
 #include <cstddef>
 #include <cstdint>

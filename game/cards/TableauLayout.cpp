@@ -1,8 +1,8 @@
 // The layout mask laid out row by row, and the covering rule: a card in rows 0..2 lies under the
 // cards in the next row at its own column and the column after it.
-#include "decks/TableauLayout.h"
+#include "game/cards/TableauLayout.h"
 
-namespace wyndale::mediakit {
+namespace wyndale {
 
 namespace {
 
@@ -46,4 +46,4 @@ bool TableauLayout::AreAdjacent(int a, int b) {
     return difference == 1 || difference == kRanks - 1;
 }
 
-}  // namespace wyndale::mediakit
+}  // namespace wyndale

@@ -1,12 +1,13 @@
-// The three-tower tableau as the deck grader sees it: a deal of 52 card values, the grid cell each
-// of the 28 tableau positions is laid into, which positions lie on top of each one, and the rank
-// rule for playing a card onto the waste card. Depends on nothing but the standard library.
+// The three-tower tableau shared by the game's rules and the media kit's deck grader: a deal of 52
+// card values, the grid cell each of the 28 tableau positions is laid into, which positions lie on
+// top of each one, and the rank rule for playing a card onto the waste card. Depends on nothing
+// but the standard library.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace wyndale::mediakit {
+namespace wyndale {
 
 constexpr int kDealCards = 52;            // card values 0..51, one of each in a deal
 constexpr int kTableauCards = 28;         // deal positions 0..27 form the towers
@@ -53,4 +54,4 @@ private:
     std::array<std::array<int, kGridColumns>, kGridRows> grid_{};              // position in each cell
 };
 
-}  // namespace wyndale::mediakit
+}  // namespace wyndale

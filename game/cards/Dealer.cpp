@@ -1,0 +1,83 @@
+#include "game/cards/Dealer.h"
+
+#include "game/cards/CardRules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace wyndale {
+namespace {
+
+struct DeckRange {
+    int base;   // first deck number
+    int range;  // how many numbers from the base; below 1 means the base only
+};
+
+constexpr std::array<DeckRange, kLevels> kDeckRanges = {{{1, 0}, {1, 2}, {1, 8}, {5, 10}, {8, 7}}};
+constexpr int kDeckRedraws = 256;  // further draws allowed to avoid the last deck
+constexpr int kLargestNumber = 1'000'000;  // digits beyond this only make the value wrong
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string DeckFileName(int deckNumber) { return "Deck-" + std::to_string(deckNumber) + "Remaining.txt"; }
+
+int ChooseDeckNumber(int level, int lastDeckNumber, tavn::RandomGenerator& random) {
+    const DeckRange& deck = kDeckRanges[std::clamp(level, 0, kLevels - 1)];
+    const uint32_t range = static_cast<uint32_t>(std::max(deck.range, 0));
+    int number = deck.base + static_cast<int>(random.Next(range));
+    for (int draw = 0; draw < kDeckRedraws && number == lastDeckNumber; ++draw) {
+        number = deck.base + static_cast<int>(random.Next(range));
+    }
+    return number < 1 || number > kDeckFiles ? 1 : number;
+}
+
+int CountDeals(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2); }
+
+int ChooseDealIndex(int deals, int lastDealIndex, tavn::RandomGenerator& random) {
+    const uint32_t count = static_cast<uint32_t>(std::max(deals, 0));
+    int index = static_cast<int>(random.Next(count));
+    while (deals > 1 && index == lastDealIndex) index = static_cast<int>(random.Next(count));
+    return index;
+}
+
+std::optional<Deal> ReadDeal(std::string_view text, int dealIndex) {
+    size_t cursor = 0;
+    for (int feeds = 0; feeds < 2 * dealIndex; ++cursor) {
+        if (cursor >= text.size()) return std::nullopt;
+        if (text[cursor] == '\n') ++feeds;
+    }
+    Deal deal{};
+    for (int n = 0; n < kDealCards; ++n) {
+        while (cursor < text.size() && !IsDigit(text[cursor])) ++cursor;
+        if (cursor >= text.size()) return std::nullopt;
+        int value = 0;
+        for (size_t digit = cursor; digit < text.size() && IsDigit(text[digit]); ++digit) {
+            value = std::min(value * 10 + (text[digit] - '0'), kLargestNumber);
+        }
+        if (value >= kDealCards) return std::nullopt;
+        deal[n] = static_cast<uint8_t>(value);
+        const size_t comma = text.find(',', cursor);
+        cursor = comma == std::string_view::npos ? text.size() : comma + 1;
+    }
+    return deal;
+}
+
+Dealer::Dealer(DeckSource& decks, tavn::RandomGenerator& random, std::function<void(const std::string&)> report)
+    : decks_(decks), random_(random), report_(std::move(report)) {}
+
+Deal Dealer::NextDeal(int level) {
+    lastDeckNumber_ = ChooseDeckNumber(level, lastDeckNumber_, random_);
+    const std::optional<std::string> text = decks_.DeckFileText(lastDeckNumber_);
+    const std::string& file = text ? *text : std::string();
+    lastDealIndex_ = ChooseDealIndex(CountDeals(file), lastDealIndex_, random_);
+    if (const std::optional<Deal> deal = ReadDeal(file, lastDealIndex_)) return *deal;
+    if (report_) {
+        report_((text ? "no whole deal " + std::to_string(lastDealIndex_) + " in " : "cannot read ") +
+                DeckFileName(lastDeckNumber_));
+    }
+    return Deal{};
+}
+
+}  // namespace wyndale

@@ -1,0 +1,58 @@
+// Deals come from the deck files "Deck-1Remaining.txt" to "Deck-19Remaining.txt": the level picks
+// the file (avoiding the previous file where it can), a random deal of the file is taken (never
+// the previous deal's index when the file holds more than one), and its 52 card values are read.
+#pragma once
+
+#include "core/RandomGenerator.h"
+#include "game/cards/TableauLayout.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wyndale {
+
+constexpr int kDeckFiles = 19;  // deck numbers 1..19
+
+// The text of deck file n, or nothing when it cannot be read.
+class DeckSource {
+public:
+    virtual ~DeckSource() = default;
+    virtual std::optional<std::string> DeckFileText(int deckNumber) = 0;
+};
+
+// The member name of deck file n.
+std::string DeckFileName(int deckNumber);
+
+// The level's deck number, drawn again (at most 256 more times) while it equals the last one.
+int ChooseDeckNumber(int level, int lastDeckNumber, tavn::RandomGenerator& random);
+// Deals in a deck file: two lines each, counted by line feeds.
+int CountDeals(std::string_view text);
+// A deal index below the count, not the last one when there is more than one deal.
+int ChooseDealIndex(int deals, int lastDealIndex, tavn::RandomGenerator& random);
+// The 52 values of deal d: read after the 2d-th line feed, each number found by skipping what is
+// not a digit. Nothing when fewer than 52 numbers are there or a value is no card (0..51).
+std::optional<Deal> ReadDeal(std::string_view text, int dealIndex);
+
+class Dealer {
+public:
+    // report receives a message for every deck file that cannot give a deal.
+    Dealer(DeckSource& decks, tavn::RandomGenerator& random, std::function<void(const std::string&)> report = {});
+
+    // The next deal for the level. A deck file that cannot be read or holds no whole deal gives
+    // the deal of all zeros (nothing can be played) and is reported.
+    Deal NextDeal(int level);
+
+    int LastDeckNumber() const { return lastDeckNumber_; }
+    int LastDealIndex() const { return lastDealIndex_; }
+
+private:
+    DeckSource& decks_;                                // where the deck files come from
+    tavn::RandomGenerator& random_;                    // the engine's generator
+    std::function<void(const std::string&)> report_;   // error reports, or none
+    int lastDeckNumber_ = -1;                          // previous deal's deck file, for the run
+    int lastDealIndex_ = -1;                           // previous deal's index, across files
+};
+
+}  // namespace wyndale
