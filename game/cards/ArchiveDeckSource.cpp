@@ -7,15 +7,15 @@ namespace wyndale {
 ArchiveDeckSource::ArchiveDeckSource(std::string archivePath, std::string password)
     : archivePath_(std::move(archivePath)), password_(std::move(password)) {}
 
-std::optional<std::string> ArchiveDeckSource::DeckFileText(int deckNumber) {
-    if (deckNumber < 1 || deckNumber > kDeckFiles) return std::nullopt;
-    std::optional<std::string>& text = texts_[deckNumber - 1];
-    if (!text) {
+const DeckFile* ArchiveDeckSource::Deck(int deckNumber) {
+    if (deckNumber < 1 || deckNumber > kDeckFiles) return nullptr;
+    std::optional<DeckFile>& file = files_[deckNumber - 1];
+    if (!file) {
         const tavn::ExtractedMember member = tavn::ExtractArchiveMember(archivePath_, DeckFileName(deckNumber), password_);
-        if (!member.Found()) return std::nullopt;
-        text.emplace(member.bytes.begin(), member.bytes.end());
+        if (!member.Found()) return nullptr;
+        file.emplace(std::string(member.bytes.begin(), member.bytes.end()));
     }
-    return text;
+    return &*file;
 }
 
 }  // namespace wyndale

@@ -16,12 +16,12 @@ class ArchiveDeckSource final : public DeckSource {
 public:
     ArchiveDeckSource(std::string archivePath, std::string password);
 
-    std::optional<std::string> DeckFileText(int deckNumber) override;
+    const DeckFile* Deck(int deckNumber) override;
 
 private:
     std::string archivePath_;                                   // the deck archive on disk
     std::string password_;                                      // its members' password
-    std::array<std::optional<std::string>, kDeckFiles> texts_;  // files read so far, by number - 1
+    std::array<std::optional<DeckFile>, kDeckFiles> files_;  // files read so far, by number - 1
 };
 
 }  // namespace wyndale

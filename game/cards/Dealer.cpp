@@ -33,8 +33,6 @@ int ChooseDeckNumber(int level, int lastDeckNumber, tavn::RandomGenerator& rando
     return number < 1 || number > kDeckFiles ? 1 : number;
 }
 
-int CountDeals(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2); }
-
 int ChooseDealIndex(int deals, int lastDealIndex, tavn::RandomGenerator& random) {
     const uint32_t count = static_cast<uint32_t>(std::max(deals, 0));
     int index = static_cast<int>(random.Next(count));
@@ -42,12 +40,27 @@ int ChooseDealIndex(int deals, int lastDealIndex, tavn::RandomGenerator& random)
     return index;
 }
 
-std::optional<Deal> ReadDeal(std::string_view text, int dealIndex) {
-    size_t cursor = 0;
-    for (int feeds = 0; feeds < 2 * dealIndex; ++cursor) {
-        if (cursor >= text.size()) return std::nullopt;
-        if (text[cursor] == '\n') ++feeds;
+DeckFile::DeckFile(std::string text) : text_(std::move(text)) {
+    for (size_t feed = text_.find('\n'); feed != std::string::npos; feed = text_.find('\n', feed + 1)) {
+        feeds_.push_back(feed);
     }
+}
+
+std::string_view DeckFile::DealText(int deal) const {
+    if (deal < 0 || 2 * static_cast<size_t>(deal) > feeds_.size()) return {};
+    const size_t start = deal == 0 ? 0 : feeds_[2 * static_cast<size_t>(deal) - 1] + 1;
+    return std::string_view(text_).substr(start);
+}
+
+std::string_view DeckFile::NotesLine(int deal) const {
+    const size_t first = 2 * static_cast<size_t>(deal);
+    if (deal < 0 || first + 1 > feeds_.size()) return {};
+    const size_t end = first + 1 < feeds_.size() ? feeds_[first + 1] : text_.size();
+    return std::string_view(text_).substr(feeds_[first] + 1, end - feeds_[first] - 1);
+}
+
+std::optional<Deal> ReadDeal(std::string_view text) {
+    size_t cursor = 0;
     Deal deal{};
     for (int n = 0; n < kDealCards; ++n) {
         while (cursor < text.size() && !IsDigit(text[cursor])) ++cursor;
@@ -69,12 +82,13 @@ Dealer::Dealer(DeckSource& decks, tavn::RandomGenerator& random, std::function<v
 
 Deal Dealer::NextDeal(int level) {
     lastDeckNumber_ = ChooseDeckNumber(level, lastDeckNumber_, random_);
-    const std::optional<std::string> text = decks_.DeckFileText(lastDeckNumber_);
-    const std::string& file = text ? *text : std::string();
-    lastDealIndex_ = ChooseDealIndex(CountDeals(file), lastDealIndex_, random_);
-    if (const std::optional<Deal> deal = ReadDeal(file, lastDealIndex_)) return *deal;
+    lastDeck_ = decks_.Deck(lastDeckNumber_);
+    lastDealIndex_ = ChooseDealIndex(lastDeck_ != nullptr ? lastDeck_->DealCount() : 0, lastDealIndex_, random_);
+    if (lastDeck_ != nullptr) {
+        if (const std::optional<Deal> deal = ReadDeal(lastDeck_->DealText(lastDealIndex_))) return *deal;
+    }
     if (report_) {
-        report_((text ? "no whole deal " + std::to_string(lastDealIndex_) + " in " : "cannot read ") +
+        report_((lastDeck_ != nullptr ? "no whole deal " + std::to_string(lastDealIndex_) + " in " : "cannot read ") +
                 DeckFileName(lastDeckNumber_));
     }
     return Deal{};

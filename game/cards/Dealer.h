@@ -10,16 +10,34 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wyndale {
 
 constexpr int kDeckFiles = 19;  // deck numbers 1..19
 
-// The text of deck file n, or nothing when it cannot be read.
+// A deck file's text, two lines per deal: the deal's 52 values, then a line the rules do not
+// read (the deck maker's best line of moves). Deal d begins after the 2d-th line feed.
+class DeckFile {
+public:
+    explicit DeckFile(std::string text);
+
+    int DealCount() const { return static_cast<int>(feeds_.size() / 2); }
+    // The text from deal d's start to the end; empty for a deal the file does not hold.
+    std::string_view DealText(int deal) const;
+    // The second line of deal d; empty when there is none.
+    std::string_view NotesLine(int deal) const;
+
+private:
+    std::string text_;           // the whole file
+    std::vector<size_t> feeds_;  // offset of every line feed
+};
+
+// Where the deck files come from; the source keeps them (none: the file cannot be read).
 class DeckSource {
 public:
     virtual ~DeckSource() = default;
-    virtual std::optional<std::string> DeckFileText(int deckNumber) = 0;
+    virtual const DeckFile* Deck(int deckNumber) = 0;
 };
 
 // The member name of deck file n.
@@ -27,13 +45,11 @@ std::string DeckFileName(int deckNumber);
 
 // The level's deck number, drawn again (at most 256 more times) while it equals the last one.
 int ChooseDeckNumber(int level, int lastDeckNumber, tavn::RandomGenerator& random);
-// Deals in a deck file: two lines each, counted by line feeds.
-int CountDeals(std::string_view text);
 // A deal index below the count, not the last one when there is more than one deal.
 int ChooseDealIndex(int deals, int lastDealIndex, tavn::RandomGenerator& random);
-// The 52 values of deal d: read after the 2d-th line feed, each number found by skipping what is
-// not a digit. Nothing when fewer than 52 numbers are there or a value is no card (0..51).
-std::optional<Deal> ReadDeal(std::string_view text, int dealIndex);
+// The 52 values at the start of the text, each number found by skipping what is not a digit.
+// Nothing when fewer than 52 numbers are there or a value is no card (0..51).
+std::optional<Deal> ReadDeal(std::string_view dealText);
 
 class Dealer {
 public:
@@ -46,6 +62,8 @@ public:
 
     int LastDeckNumber() const { return lastDeckNumber_; }
     int LastDealIndex() const { return lastDealIndex_; }
+    // The file of the last deal, or none.
+    const DeckFile* LastDeck() const { return lastDeck_; }
 
 private:
     DeckSource& decks_;                                // where the deck files come from
@@ -53,6 +71,7 @@ private:
     std::function<void(const std::string&)> report_;   // error reports, or none
     int lastDeckNumber_ = -1;                          // previous deal's deck file, for the run
     int lastDealIndex_ = -1;                           // previous deal's index, across files
+    const DeckFile* lastDeck_ = nullptr;               // previous deal's file
 };
 
 }  // namespace wyndale

@@ -21,6 +21,8 @@ int TicksLeftAfter(double seconds, int level) {
     return std::max(kGameTicks - 1 - static_cast<int>(std::min(ticks, static_cast<double>(kGameTicks))), 0);
 }
 
+double RoundSeconds(int level) { return (kGameTicks - 1) * TickPeriod(level); }
+
 void BookPaidGame(tavn::Journal& journal, tavn::GameSettingsFile& settings, int level) {
     journal.Add("Total Game Plays", 1);
     journal.Add("Game Plays", "Level " + std::to_string(level), 1);

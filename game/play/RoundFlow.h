@@ -19,6 +19,8 @@ constexpr int kGameTicks = 75;  // ticks of the game timer in a round
 double TickPeriod(int level);
 // Ticks left this long after the deck was accepted; the first tick is counted at acceptance.
 int TicksLeftAfter(double seconds, int level);
+// Seconds from the deck's acceptance to the time-out.
+double RoundSeconds(int level);
 
 // The stakes of a game begin: the play is counted under the level and the stake charged to the
 // payout balances.

@@ -15,11 +15,10 @@ namespace {
 
 // Deck files held in memory; a missing number cannot be read.
 struct MemoryDecks : DeckSource {
-    std::map<int, std::string> files;
-    std::optional<std::string> DeckFileText(int number) override {
+    std::map<int, DeckFile> files;
+    const DeckFile* Deck(int number) override {
         const auto file = files.find(number);
-        if (file == files.end()) return std::nullopt;
-        return file->second;
+        return file == files.end() ? nullptr : &file->second;
     }
 };
 
@@ -61,29 +60,29 @@ TEST(DealerTest, DealIndexAvoidsTheLastOnlyWhenThereIsAChoice) {
 }
 
 TEST(DealerTest, DealsAreReadAfterTheirLineFeedsSkippingWhatIsNoDigit) {
-    const std::string text = DealLine(0) + "T,1,2\n" + "x" + DealLine(5) + "moves\n";
-    EXPECT_EQ(CountDeals(text), 2);
-    const auto second = ReadDeal(text, 1);
+    const DeckFile file(DealLine(0) + "T,1,2\n" + "x" + DealLine(5) + "moves");
+    EXPECT_EQ(file.DealCount(), 1);  // the second deal lacks its last line feed
+    EXPECT_EQ(file.NotesLine(0), "T,1,2");
+    EXPECT_EQ(file.NotesLine(1), "moves");
+    const auto second = ReadDeal(file.DealText(1));
     ASSERT_TRUE(second);
     EXPECT_EQ((*second)[0], 5);
     EXPECT_EQ((*second)[51], 4);
-    const auto spaced = ReadDeal(" 7 ,\t8x9,10" + DealLine(11).substr(DealLine(11).find(',')), 0);
+    const auto spaced = ReadDeal(" 7 ,\t8x9,10" + DealLine(11).substr(DealLine(11).find(',')));
     ASSERT_TRUE(spaced);
     EXPECT_EQ((*spaced)[0], 7);
     EXPECT_EQ((*spaced)[1], 8);  // the number ends at the comma; "x9" is passed over
     EXPECT_EQ((*spaced)[2], 10);
 
-    struct Case {
-        std::string text;
-        int index;
-    };
-    const Case broken[] = {{"1,2,3\n", 0}, {DealLine(0), 1}, {"52," + DealLine(1).substr(2), 0}, {"", 0}};
-    for (const Case& c : broken) EXPECT_FALSE(ReadDeal(c.text, c.index)) << c.text;
+    EXPECT_TRUE(DeckFile(DealLine(0)).DealText(1).empty());
+    for (const std::string text : {std::string("1,2,3\n"), "52," + DealLine(1).substr(2), std::string()}) {
+        EXPECT_FALSE(ReadDeal(text)) << text;
+    }
 }
 
 TEST(DealerTest, LevelZeroDealsTwoDifferentDealsOfFileOne) {
     MemoryDecks decks;
-    decks.files[1] = DealLine(0) + "\n" + DealLine(1) + "\n";
+    decks.files.emplace(1, DeckFile(DealLine(0) + "\n" + DealLine(1) + "\n"));
     tavn::RandomGenerator random(3);
     Dealer dealer(decks, random);
     const Deal first = dealer.NextDeal(0);
@@ -106,12 +105,9 @@ TEST(DealerTest, UnreadableDeckFileGivesTheZeroDealAndIsReported) {
 }
 
 // The second line of a deal: tableau positions and "T" for a stock turn.
-std::vector<int> Moves(const std::string& text, int deal) {
-    std::istringstream lines(text);
-    std::string line;
-    for (int n = 0; n <= 2 * deal + 1; ++n) std::getline(lines, line);
+std::vector<int> Moves(const DeckFile& file, int deal) {
     std::vector<int> moves;
-    std::istringstream tokens(line);
+    std::istringstream tokens{std::string(file.NotesLine(deal))};
     for (std::string token; std::getline(tokens, token, ',');) moves.push_back(token == "T" ? -1 : std::stoi(token));
     return moves;
 }
@@ -122,17 +118,17 @@ TEST(DeckFilesTest, EachFilesDealsClearAlongTheirLineWithTheFilesCardsRemaining)
     ArchiveDeckSource decks(archive, tavn::TerminalBuild::ArchivePassword());
     tavn::RandomGenerator random(1);
     for (int number = 1; number <= kDeckFiles; ++number) {
-        const auto text = decks.DeckFileText(number);
-        ASSERT_TRUE(text) << number;
-        const int deals = CountDeals(*text);
+        const DeckFile* file = decks.Deck(number);
+        ASSERT_NE(file, nullptr) << number;
+        const int deals = file->DealCount();
         ASSERT_GT(deals, 0) << number;
         for (const int d : {0, deals - 1}) {
-            const auto deal = ReadDeal(*text, d);
+            const auto deal = ReadDeal(file->DealText(d));
             ASSERT_TRUE(deal) << number << "/" << d;
             CardTable table(random);
             table.StartGame(4, 0);
             table.Deal(*deal);
-            for (const int move : Moves(*text, d)) {
+            for (const int move : Moves(*file, d)) {
                 if (move < 0) {
                     ASSERT_TRUE(table.TurnCard()) << number << "/" << d;
                 } else {

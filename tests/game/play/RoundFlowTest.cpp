@@ -12,11 +12,13 @@ namespace wyndale {
 namespace {
 
 struct OneDeck : DeckSource {
-    std::optional<std::string> DeckFileText(int) override {
-        std::string line;
-        for (int n = 0; n < kDealCards; ++n) line += std::to_string(n) + ",";
-        return line + "\n\n";
+    DeckFile file{IdentityDealText()};
+    static std::string IdentityDealText() {
+        std::string text;
+        for (int n = 0; n < kDealCards; ++n) text += std::to_string(n) + ",";
+        return text + "\n\n";
     }
+    const DeckFile* Deck(int) override { return &file; }
 };
 
 struct QuietHost : MoneyHost {
