@@ -1,11 +1,12 @@
 #include "game/cards/CardTable.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace wyndale {
 namespace {
 
-constexpr int kFaceDownRows = 3;     // rows 0..2 turn over when the deck is accepted
+constexpr int kFaceDownPositions = 18;  // rows 0..2 (positions 0..17) turn over when the deck is accepted
 constexpr int kVeryStrongRun = 6;    // a stock turn ending a run this long earns a cheer
 constexpr int kTowerColumns = 3;     // columns per tower in the peak row
 constexpr int kStarsSounds = 4;      // "Stars1".."Stars4"
@@ -13,7 +14,8 @@ constexpr int8_t kEmpty = -1;
 
 }  // namespace
 
-CardTable::CardTable(tavn::RandomGenerator& random, TableEvents* events) : random_(random), events_(events) {
+CardTable::CardTable(tavn::RandomGenerator& random, TableEvents* events)
+    : layout_(TableauLayout::Get()), random_(random), events_(events) {
     for (auto& row : grid_) row.fill(kEmpty);
 }
 
@@ -26,10 +28,9 @@ void CardTable::StartGame(int level, uint32_t recordRun) {
 }
 
 void CardTable::Deal(const wyndale::Deal& deal) {
-    const TableauLayout& layout = TableauLayout::Get();
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
-            const int position = layout.PositionAt(row, column);
+            const int position = layout_.PositionAt(row, column);
             grid_[row][column] = position < 0 ? kEmpty : static_cast<int8_t>(deal[position]);
         }
     }
@@ -37,15 +38,21 @@ void CardTable::Deal(const wyndale::Deal& deal) {
         slots_[position] = Slot{deal[position], position < kTableauCards, false};
     }
     slots_[kFirstWastePosition].visible = true;
+    std::array<int, kTableauCards> tableau{};
+    std::copy_n(deal.begin(), kTableauCards, tableau.begin());
+    view_ = TableauView(tableau, kFullTableau, deal[kFirstWastePosition]);
+    faceDownCards_ = 0;
     wasteIndex_ = kFirstWastePosition;
     cleared_ = false;
     towerBonus_ = 0;
 }
 
 void CardTable::TurnTableauFaceDown() {
-    const TableauLayout& layout = TableauLayout::Get();
-    for (int position = 0; position < kTableauCards; ++position) {
-        if (layout.Row(position) < kFaceDownRows) slots_[position].faceDown = true;
+    for (int position = 0; position < kFaceDownPositions; ++position) {
+        if (!slots_[position].faceDown) {
+            slots_[position].faceDown = true;
+            ++faceDownCards_;
+        }
     }
 }
 
@@ -61,29 +68,18 @@ bool CardTable::IsCovered(int value) const {
     return false;
 }
 
-bool CardTable::OnTableAndUncovered(int position) const {
-    return slots_[position].visible && !IsCovered(slots_[position].value);
-}
-
 bool CardTable::IsLegalPlay(int position) const {
     if (position < 0 || position >= kTableauCards) return false;
-    return OnTableAndUncovered(position) && AreAdjacent(WasteValue(), slots_[position].value);
+    return (view_.Playable() >> position & 1) != 0;
 }
 
 std::vector<int> CardTable::PlayableCards() const {
     std::vector<int> playable;
-    for (int position = 0; position < kTableauCards; ++position) {
-        if (IsLegalPlay(position)) playable.push_back(position);
-    }
+    for (TableauMask rest = view_.Playable(); rest != 0; rest &= rest - 1) playable.push_back(std::countr_zero(rest));
     return playable;
 }
 
-bool CardTable::AnyPlayLeft() const {
-    for (int position = 0; position < kTableauCards; ++position) {
-        if (IsLegalPlay(position)) return true;
-    }
-    return false;
-}
+bool CardTable::AnyPlayLeft() const { return view_.Playable() != 0; }
 
 int CardTable::HitTableau(int x, int y) const {
     for (int position = kTableauCards - 1; position >= 0; --position) {
@@ -115,6 +111,7 @@ void CardTable::PlayCard(int position) {
         break;
     }
     slots_[position].visible = false;
+    view_.Play(position);
     if (events_) events_->CardHidden(position);
 
     ++currentRun_;
@@ -150,6 +147,7 @@ bool CardTable::TurnCard() {
     currentRun_ = 0;
     ++wasteIndex_;
     slots_[wasteIndex_].visible = true;
+    view_.SetWasteValue(slots_[wasteIndex_].value);
     if (events_) events_->WasteCardShown(wasteIndex_, slots_[wasteIndex_].value);
     ApplyFaceUpRule();
     return true;
@@ -163,22 +161,13 @@ void CardTable::PenaliseScore(uint32_t points, int card) {
 }
 
 void CardTable::ApplyFaceUpRule() {
-    for (int position = 0; position < kTableauCards; ++position) {
+    for (int position = 0; position < kFaceDownPositions && faceDownCards_ > 0; ++position) {
         Slot& slot = slots_[position];
-        if (!slot.faceDown || IsCovered(slot.value)) continue;
+        if (!slot.faceDown || PositionCovered(position)) continue;
         slot.faceDown = false;
+        --faceDownCards_;
         if (events_) events_->CardTurnedFaceUp(position);
     }
-}
-
-TableauView CardTable::View() const {
-    std::array<int, kTableauCards> values{};
-    TableauMask onTable = 0;
-    for (int position = 0; position < kTableauCards; ++position) {
-        values[position] = slots_[position].value;
-        if (slots_[position].visible) onTable |= TableauMask{1} << position;
-    }
-    return TableauView(values, onTable, WasteValue());
 }
 
 }  // namespace wyndale

@@ -69,7 +69,7 @@ public:
 
     bool AnyPlayLeft() const;
     // Cleared, or nothing playable with the stock used up.
-    bool RoundOver() const { return cleared_ || (!AnyPlayLeft() && wasteIndex_ > kLastWastePosition - 1); }
+    bool RoundOver() const { return cleared_ || (wasteIndex_ > kLastWastePosition - 1 && !AnyPlayLeft()); }
 
     int Value(int position) const { return slots_[position].value; }
     bool Visible(int position) const { return slots_[position].visible; }
@@ -86,22 +86,28 @@ public:
     int Level() const { return level_; }
     int GridCell(int row, int column) const { return grid_[row][column]; }
     // The tableau as it stands, for looking ahead.
-    TableauView View() const;
+    const TableauView& View() const { return view_; }
 
 private:
+    // The card at a tableau position still lies under a card.
+    bool PositionCovered(int position) const { return (layout_.CoveringCards(position) & view_.OnTable()) != 0; }
+
     struct Slot {
         int value = 0;          // card value shown by this card object
         bool visible = false;   // on the table (tableau) or on the waste pile
         bool faceDown = false;  // turned over at the deck's acceptance
     };
 
-    bool OnTableAndUncovered(int position) const;
     void ApplyFaceUpRule();
 
+    const TableauLayout& layout_;                     // the grid cells of the positions
     tavn::RandomGenerator& random_;                   // the engine's generator
     TableEvents* events_;                             // the screen, or none
     std::array<Slot, kDealCards> slots_{};            // by deal position
     std::array<std::array<int8_t, kGridColumns>, kGridRows> grid_{};  // card values, -1 empty
+    // The same tableau as masks of the layout, for the frequent questions of play.
+    TableauView view_{{}, 0, 0};
+    int faceDownCards_ = 0;                           // tableau cards lying face down
     int wasteIndex_ = kFirstWastePosition;            // deal position of the waste card
     int currentRun_ = 0;                              // plays since the last turn or wrong touch
     int bestRun_ = 0;                                 // longest run of this game

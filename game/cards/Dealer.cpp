@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 
 namespace wyndale {
 namespace {
@@ -62,6 +63,7 @@ std::string_view DeckFile::NotesLine(int deal) const {
 std::optional<Deal> ReadDeal(std::string_view text) {
     size_t cursor = 0;
     Deal deal{};
+    std::bitset<kDealCards> dealt;
     for (int n = 0; n < kDealCards; ++n) {
         while (cursor < text.size() && !IsDigit(text[cursor])) ++cursor;
         if (cursor >= text.size()) return std::nullopt;
@@ -69,7 +71,8 @@ std::optional<Deal> ReadDeal(std::string_view text) {
         for (size_t digit = cursor; digit < text.size() && IsDigit(text[digit]); ++digit) {
             value = std::min(value * 10 + (text[digit] - '0'), kLargestNumber);
         }
-        if (value >= kDealCards) return std::nullopt;
+        if (value >= kDealCards || dealt[static_cast<size_t>(value)]) return std::nullopt;
+        dealt[static_cast<size_t>(value)] = true;
         deal[n] = static_cast<uint8_t>(value);
         const size_t comma = text.find(',', cursor);
         cursor = comma == std::string_view::npos ? text.size() : comma + 1;

@@ -48,7 +48,7 @@ int ChooseDeckNumber(int level, int lastDeckNumber, tavn::RandomGenerator& rando
 // A deal index below the count, not the last one when there is more than one deal.
 int ChooseDealIndex(int deals, int lastDealIndex, tavn::RandomGenerator& random);
 // The 52 values at the start of the text, each number found by skipping what is not a digit.
-// Nothing when fewer than 52 numbers are there or a value is no card (0..51).
+// Nothing when fewer than 52 numbers are there, a value is no card (0..51) or a card repeats.
 std::optional<Deal> ReadDeal(std::string_view dealText);
 
 class Dealer {

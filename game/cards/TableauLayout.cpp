@@ -39,11 +39,4 @@ TableauLayout::TableauLayout() {
     }
 }
 
-bool TableauLayout::AreAdjacent(int a, int b) {
-    const int ra = a % kRanks;
-    const int rb = b % kRanks;
-    const int difference = ra > rb ? ra - rb : rb - ra;
-    return difference == 1 || difference == kRanks - 1;
-}
-
 }  // namespace wyndale

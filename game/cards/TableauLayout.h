@@ -39,7 +39,10 @@ public:
     int PositionAt(int row, int column) const { return grid_[row][column]; }
 
     // True when the two values' ranks differ by one, ranks 0 and 12 counting as neighbours.
-    static bool AreAdjacent(int a, int b);
+    static constexpr bool AreAdjacent(int a, int b) {
+        const int difference = a % kRanks - b % kRanks;
+        return difference == 1 || difference == -1 || difference == kRanks - 1 || difference == 1 - kRanks;
+    }
 
 private:
     TableauLayout();

@@ -38,22 +38,22 @@ public:
         if (simulator_.flow_.TryWinTicket()) simulator_.Trace("  golden ticket won");
     }
     void PointsScored(int position, uint32_t points) override {
-        if (simulator_.trace_) simulator_.Trace("  card " + std::to_string(position) + " played: +" + std::to_string(points));
+        simulator_.Trace([&] { return "  card " + std::to_string(position) + " played: +" + std::to_string(points); });
     }
     void TowerCompleted(int tower, int, int) override {
-        if (simulator_.trace_) simulator_.Trace("  tower " + std::to_string(tower) + " completed");
+        simulator_.Trace([&] { return "  tower " + std::to_string(tower) + " completed"; });
     }
     void WrongTouch(int position) override {
-        if (simulator_.trace_) simulator_.Trace("  card " + std::to_string(position) + " cannot be played");
+        simulator_.Trace([&] { return "  card " + std::to_string(position) + " cannot be played"; });
     }
     void ScorePenalised(uint32_t deduction, uint32_t, int card) override {
-        if (simulator_.trace_) simulator_.Trace("  penalty -" + std::to_string(deduction) + " at card " + std::to_string(card));
+        simulator_.Trace([&] { return "  penalty -" + std::to_string(deduction) + " at card " + std::to_string(card); });
     }
     void WasteCardShown(int wasteIndex, int value) override {
-        if (simulator_.trace_) {
-            simulator_.Trace("  waste " + std::to_string(wasteIndex) + " shows " + std::to_string(value) + " (rank " +
-                             std::to_string(Rank(value)) + ")");
-        }
+        simulator_.Trace([&] {
+            return "  waste " + std::to_string(wasteIndex) + " shows " + std::to_string(value) + " (rank " +
+                   std::to_string(Rank(value)) + ")";
+        });
     }
 
 private:
@@ -105,7 +105,7 @@ int32_t PayoutSimulator::JournalTotal(const char* counter) const {
     return entries != nullptr && !entries->empty() ? entries->front().value : 0;
 }
 
-void PayoutSimulator::Trace(const std::string& line) const {
+void PayoutSimulator::Trace(const char* line) const {
     if (trace_ != nullptr) *trace_ << line << '\n';
 }
 
@@ -120,34 +120,34 @@ GameRecord PayoutSimulator::PlayGame() {
     record.cashpotValue = money_->CashpotActive() ? money_->CashpotValue() : 0;
     flow_.StartGame(services_.Saved().recordRun);
     record.level = lastLevel_ = flow_.Level();
-    Trace("game: level " + std::to_string(record.level) + ", target " + std::to_string(flow_.Target()) +
-          (record.cashpotValue != 0 ? ", cashpot " + std::to_string(record.cashpotValue) + " points" : ", no cashpot"));
+    Trace([&] { return "game: level " + std::to_string(record.level) + ", target " + std::to_string(flow_.Target()) +
+          (record.cashpotValue != 0 ? ", cashpot " + std::to_string(record.cashpotValue) + " points" : ", no cashpot"); });
 
     bool over = false;
     while (!over) {
         if (PlayRound() == RoundResult::CashpotHit) {
-            Trace("cashpot reached at " + std::to_string(table_.Score()));
+            Trace([&] { return "cashpot reached at " + std::to_string(table_.Score()); });
             Pay(record);
             break;
         }
         const int ticksLeft = TicksLeftAfter(clock_, flow_.Level());
         const uint32_t bonus = flow_.RoundBonus(ticksLeft);
         table_.AddPoints(bonus);
-        Trace("round " + std::to_string(flow_.Round()) + " ends: bonus " + std::to_string(bonus) + ", score " +
-              std::to_string(table_.Score()) + ", target " + std::to_string(flow_.Target()));
+        Trace([&] { return "round " + std::to_string(flow_.Round()) + " ends: bonus " + std::to_string(bonus) + ", score " +
+              std::to_string(table_.Score()) + ", target " + std::to_string(flow_.Target()); });
         switch (flow_.EndRound()) {
             case RoundFlow::RoundEnd::TryAgain: Trace("TRY AGAIN"); break;
-            case RoundFlow::RoundEnd::NextRound: Trace("qualified; next target " + std::to_string(flow_.Target())); break;
+            case RoundFlow::RoundEnd::NextRound: Trace([&] { return "qualified; next target " + std::to_string(flow_.Target()); }); break;
             case RoundFlow::RoundEnd::GameOver: Trace("GAME OVER"); over = true; break;
             case RoundFlow::RoundEnd::PayPrize: Pay(record); over = true; break;
             case RoundFlow::RoundEnd::OfferPrize:
                 if (player_.Collects(flow_.Prize())) {
-                    Trace("offer " + std::to_string(flow_.Prize()) + "p: collect");
+                    Trace([&] { return "offer " + std::to_string(flow_.Prize()) + "p: collect"; });
                     Pay(record);
                     over = true;
                 } else {
                     flow_.Gamble();
-                    Trace("offer: gamble for " + std::to_string(flow_.Prize()) + "p, target " + std::to_string(flow_.Target()));
+                    Trace([&] { return "offer: gamble for " + std::to_string(flow_.Prize()) + "p, target " + std::to_string(flow_.Target()); });
                 }
                 break;
         }
@@ -158,8 +158,8 @@ GameRecord PayoutSimulator::PlayGame() {
     record.score = table_.Score();
     record.paid = bank_.lastAmount;
     record.tickets = bank_.lastTickets;
-    Trace("paid " + std::to_string(record.paid) + "p, tickets " + std::to_string(record.tickets) + ", final score " +
-          std::to_string(record.score));
+    Trace([&] { return "paid " + std::to_string(record.paid) + "p, tickets " + std::to_string(record.tickets) + ", final score " +
+          std::to_string(record.score); });
     return record;
 }
 
@@ -170,8 +170,8 @@ PayoutSimulator::RoundResult PayoutSimulator::PlayRound() {
     clock_ = 0;
     const DeckFile* deck = dealer_.LastDeck();
     player_.StartRound(deck != nullptr ? ParseMoveLine(deck->NotesLine(dealer_.LastDealIndex())) : std::vector<int>{});
-    Trace("round " + std::to_string(flow_.Round()) + ": deck " + std::to_string(dealer_.LastDeckNumber()) + " deal " +
-          std::to_string(dealer_.LastDealIndex()) + ", waste card " + std::to_string(table_.WasteValue()));
+    Trace([&] { return "round " + std::to_string(flow_.Round()) + ": deck " + std::to_string(dealer_.LastDeckNumber()) + " deal " +
+          std::to_string(dealer_.LastDealIndex()) + ", waste card " + std::to_string(table_.WasteValue()); });
 
     const double roundSeconds = RoundSeconds(flow_.Level());
     while (true) {
@@ -184,16 +184,16 @@ PayoutSimulator::RoundResult PayoutSimulator::PlayRound() {
         }
         clock_ = next;
         const Touch touch = player_.ChooseTouch(table_);
-        if (trace_) {
+        Trace([&] {
             std::ostringstream line;
             line << std::fixed << std::setprecision(2) << clock_ << "s "
                  << (touch.kind == Touch::Kind::Stock ? "stock" : "card " + std::to_string(touch.position));
-            Trace(line.str());
-        }
+            return line.str();
+        });
         if (touch.kind == Touch::Kind::Card) table_.TouchCard(touch.position);
         if (touch.kind == Touch::Kind::Stock) table_.TurnCard();
         if (touch.kind != Touch::Kind::None) {
-            Trace("  score " + std::to_string(table_.Score()) + ", run " + std::to_string(table_.CurrentRun()));
+            Trace([&] { return "  score " + std::to_string(table_.Score()) + ", run " + std::to_string(table_.CurrentRun()); });
         }
         switch (flow_.CheckTouch()) {
             case RoundFlow::AfterTouch::Play: break;
@@ -208,7 +208,7 @@ void PayoutSimulator::Pay(GameRecord& record) {
     record.cashpotHit = money_->CashpotReached(table_.Score());
     if (!record.cashpotHit) record.prizeStep = flow_.PrizeStep();
     const int32_t amount = flow_.Pay();
-    Trace(std::string(record.cashpotHit ? "cashpot" : "prize") + " paid: " + std::to_string(amount) + "p");
+    Trace([&] { return std::string(record.cashpotHit ? "cashpot" : "prize") + " paid: " + std::to_string(amount) + "p"; });
 }
 
 }  // namespace wyndale::payout

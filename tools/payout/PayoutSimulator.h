@@ -72,7 +72,12 @@ private:
 
     RoundResult PlayRound();
     void Pay(GameRecord& record);
-    void Trace(const std::string& line) const;
+    // Writes a line to the trace; a line to be made is only made while tracing.
+    void Trace(const char* line) const;
+    template <typename MakeLine>
+    void Trace(MakeLine&& makeLine) const {
+        if (trace_ != nullptr) *trace_ << makeLine() << '\n';
+    }
 
     struct Scratch {
         Scratch();

@@ -1,13 +1,14 @@
 #include "PlayerModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 namespace wyndale::payout {
 namespace {
 
 constexpr double kFastestTouch = 0.15;  // seconds; no hand is quicker
-constexpr int kLookAhead = 4000;        // positions the greedy player looks at per touch
+constexpr int kLookAhead = 150;         // positions the greedy player looks at per touch
 
 Touch CardTouch(int position) { return {Touch::Kind::Card, position}; }
 Touch StockTouch() { return {Touch::Kind::Stock, -1}; }
@@ -46,7 +47,8 @@ const char* SkillName(Skill skill) {
     return "?";
 }
 
-Player::Player(const PlayerSettings& settings, uint64_t seed) : settings_(settings), random_(seed) {}
+Player::Player(const PlayerSettings& settings, uint64_t seed)
+    : settings_(settings), random_(seed), touchSpread_(1.0, settings.touchSpread) {}
 
 void Player::StartRound(std::vector<int> line) {
     line_ = std::move(line);
@@ -55,8 +57,7 @@ void Player::StartRound(std::vector<int> line) {
 }
 
 double Player::NextTouchSeconds() {
-    std::normal_distribution<double> spread(1.0, settings_.touchSpread);
-    return std::max(settings_.touchSeconds * spread(random_), kFastestTouch);
+    return std::max(settings_.touchSeconds * touchSpread_(random_), kFastestTouch);
 }
 
 Touch Player::ChooseTouch(const CardTable& table) {
@@ -85,10 +86,13 @@ Touch Player::LineTouch(const CardTable& table) {
 }
 
 Touch Player::GreedyTouch(const CardTable& table) const {
-    int first = -1;
-    table.View().LongestRun(first, kLookAhead);
-    if (first >= 0) return CardTouch(first);
-    return table.CanTurn() ? StockTouch() : Touch{};
+    TableauView view = table.View();  // a copy to look ahead with
+    const TableauMask playable = view.Playable();
+    if (playable == 0) return table.CanTurn() ? StockTouch() : Touch{};
+    int first = std::countr_zero(playable);
+    if (std::has_single_bit(playable)) return CardTouch(first);
+    view.LongestRun(first, kLookAhead);
+    return CardTouch(first);
 }
 
 Touch Player::RandomLegalTouch(const CardTable& table) {

@@ -64,6 +64,7 @@ private:
 
     PlayerSettings settings_;      // who this player is
     std::mt19937_64 random_;       // the player's own draws, apart from the game's generator
+    std::normal_distribution<double> touchSpread_;  // touch time as a share of the mean
     std::vector<int> line_;        // the deal's moves
     size_t next_ = 0;              // next move of the line
     bool onLine_ = false;          // the table still follows the line

@@ -68,14 +68,18 @@ TEST(DealerTest, DealsAreReadAfterTheirLineFeedsSkippingWhatIsNoDigit) {
     ASSERT_TRUE(second);
     EXPECT_EQ((*second)[0], 5);
     EXPECT_EQ((*second)[51], 4);
-    const auto spaced = ReadDeal(" 7 ,\t8x9,10" + DealLine(11).substr(DealLine(11).find(',')));
+    std::string rest;
+    for (int value = 0; value < kDealCards; ++value) {
+        if (value != 7 && value != 8 && value != 10) rest += "," + std::to_string(value);
+    }
+    const auto spaced = ReadDeal(" 7 ,\t8x9,10" + rest);
     ASSERT_TRUE(spaced);
     EXPECT_EQ((*spaced)[0], 7);
     EXPECT_EQ((*spaced)[1], 8);  // the number ends at the comma; "x9" is passed over
     EXPECT_EQ((*spaced)[2], 10);
 
     EXPECT_TRUE(DeckFile(DealLine(0)).DealText(1).empty());
-    for (const std::string text : {std::string("1,2,3\n"), "52," + DealLine(1).substr(2), std::string()}) {
+    for (const std::string text : {std::string("1,2,3\n"), "52," + DealLine(1).substr(2), "5," + DealLine(5), std::string()}) {
         EXPECT_FALSE(ReadDeal(text)) << text;
     }
 }
