@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -46,11 +47,11 @@ void Frame(cairo_t* cr, const Panel& panel, const std::string& title, uint64_t g
     for (int tick = 0; tick <= 4; ++tick) {
         const double value = panel.low + (panel.high - panel.low) * tick / 4;
         char label[32];
-        std::snprintf(label, sizeof label, "%.1f", value);
+        std::snprintf(label, sizeof label, "%.2f", value);
         Text(cr, panel.left - 60, panel.Y(value) + 4, label);
         const double x = panel.left + panel.width * tick / 4;
         std::snprintf(label, sizeof label, "%llu", static_cast<unsigned long long>(games * tick / 4));
-        Text(cr, x - 10, panel.top + panel.height + 16, label);
+        Text(cr, x - 6.0 * static_cast<double>(std::strlen(label)) * tick / 4, panel.top + panel.height + 16, label);
     }
 }
 
