@@ -11,7 +11,7 @@
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=Archive
 
-#include "media/ArchiveMember.h"
+#include "archive/ArchiveMember.h"
 #include "sys/rar/RarArchive.h"
 #include "sys/rar/RarKeyCache.h"
 #include "sys/rar/RarLibrary.h"

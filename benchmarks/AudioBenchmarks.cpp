@@ -4,7 +4,7 @@
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=Audio
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "render/CAudio.h"
 #include "render/CSound.h"
 #include "sys/FileIo.h"

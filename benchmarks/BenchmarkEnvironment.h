@@ -2,9 +2,9 @@
 // removed afterwards, and a device opened at the game's size.
 #pragma once
 
+#include "base/SystemServices.h"
 #include "core/Environment.h"
 #include "core/InputReceiver.h"
-#include "core/SystemServices.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
 

@@ -3,8 +3,8 @@
 //
 //   build/benchmarks/wyndale-benchmarks   (run from any folder; files go to a temporary folder)
 
-#include "core/SystemServices.h"
-#include "core/Timer.h"
+#include "base/SystemServices.h"
+#include "base/Timer.h"
 #include "game/GameSettingsDefinition.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/HighScoreTable.h"

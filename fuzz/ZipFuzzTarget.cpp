@@ -1,6 +1,6 @@
 // libFuzzer target: the zip reader over any bytes, with the password "fuzz". An item that
 // extracts must come out at exactly its listed size.
-#include "media/ZipArchive.h"
+#include "archive/ZipArchive.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/GameMain.h"
 
+#include "app/ProcessObjects.h"
 #include "core/EngineDevices.h"
-#include "core/ProcessObjects.h"
 #include "game/SessionLoop.h"
 #include "text/TextUtilities.h"
 

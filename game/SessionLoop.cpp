@@ -1,7 +1,7 @@
 #include "game/SessionLoop.h"
 
-#include "core/ProcessObjects.h"
-#include "core/Timer.h"
+#include "app/ProcessObjects.h"
+#include "base/Timer.h"
 #include "game/GameScreens.h"
 #include "game/play/RoundFlow.h"
 

@@ -1,8 +1,8 @@
 // Wyndale: builds the process-wide objects, runs the engine main routine with the game main
 // routine inside it, and destroys the objects in reverse order as the process ends.
 
-#include "core/EngineMain.h"
-#include "core/ProcessObjects.h"
+#include "app/EngineMain.h"
+#include "app/ProcessObjects.h"
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
 #include "game/StartupOnlyRuntime.h"

@@ -1,7 +1,7 @@
 #include "core/Environment.h"
 
+#include "base/SystemServices.h"
 #include "core/MoneyOverrides.h"
-#include "core/SystemServices.h"
 #include "persist/SettingsStore.h"
 
 #include <cstdio>

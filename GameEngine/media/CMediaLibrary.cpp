@@ -1,6 +1,6 @@
 #include "media/CMediaLibrary.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "core/VideoDevice.h"
 #include "scene/CNode3D.h"
 

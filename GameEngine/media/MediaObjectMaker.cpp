@@ -1,6 +1,6 @@
 #include "media/MediaObjectMaker.h"
 
-#include "media/MediaFileKind.h"
+#include "archive/MediaFileKind.h"
 #include "render/CAudio.h"
 #include "render/CImage2D.h"
 #include "render/CSound.h"

@@ -1,7 +1,7 @@
 #include "persist/BuiltInEntries.h"
 
-#include "persist/ByteStream.h"
-#include "persist/Scrambler.h"
+#include "base/ByteStream.h"
+#include "base/Scrambler.h"
 
 #include <algorithm>
 

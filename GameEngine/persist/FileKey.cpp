@@ -1,7 +1,7 @@
 #include "persist/FileKey.h"
 
-#include "core/SystemServices.h"
-#include "persist/ByteStream.h"
+#include "base/ByteStream.h"
+#include "base/SystemServices.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "persist/Journal.h"
 
-#include "core/SystemServices.h"
-#include "persist/ByteStream.h"
+#include "base/ByteStream.h"
+#include "base/SystemServices.h"
 #include "persist/FileKey.h"
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"

@@ -1,6 +1,6 @@
 #include "persist/SettingsStore.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"
 

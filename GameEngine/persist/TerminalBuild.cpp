@@ -1,6 +1,6 @@
 #include "persist/TerminalBuild.h"
 
-#include "persist/Scrambler.h"
+#include "base/Scrambler.h"
 #include "persist/TerminalBuildData.h"
 
 namespace tavn::TerminalBuild {

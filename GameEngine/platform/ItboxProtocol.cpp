@@ -1,6 +1,6 @@
 #include "platform/ItboxProtocol.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 
 
 namespace tavn {

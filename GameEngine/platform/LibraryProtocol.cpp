@@ -1,6 +1,6 @@
 #include "platform/LibraryProtocol.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "platform/ShellProtocol.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "platform/CPlatformCommunicationProtocols.h"
 
 namespace tavn {

@@ -1,6 +1,6 @@
 #include "platform/SocketExchange.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "platform/PlatformLinkState.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/WordsProtocol.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "text/TextUtilities.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The engine's audio device on OpenAL Soft.
 #include "render/CAudio.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "render/AudioOutput.h"
 #include "render/CSound.h"
 

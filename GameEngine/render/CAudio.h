@@ -4,8 +4,8 @@
 // keep the MP3 streams fed. Loaded sounds register with the device.
 #pragma once
 
+#include "archive/ArchiveSelection.h"
 #include "core/AudioDevices.h"
-#include "media/ArchiveSelection.h"
 
 #include <AL/alc.h>
 

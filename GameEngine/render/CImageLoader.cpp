@@ -1,10 +1,10 @@
 #include "render/CImageLoader.h"
 
-#include "media/ArchiveMember.h"
-#include "media/ArchiveNameResolver.h"
-#include "media/IrrlichtReadFile.h"
-#include "media/MediaFiles.h"
-#include "media/MemoryFileReader.h"
+#include "archive/ArchiveMember.h"
+#include "archive/ArchiveNameResolver.h"
+#include "archive/IrrlichtReadFile.h"
+#include "archive/MediaFiles.h"
+#include "archive/MemoryFileReader.h"
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"
 

@@ -7,8 +7,8 @@
 // Loads must not run at the same time: the last-picture fields are shared by every caller.
 #pragma once
 
+#include "archive/ArchiveSelection.h"
 #include "core/IrrlichtApi.h"
-#include "media/ArchiveSelection.h"
 #include "render/TexturePackEntry.h"
 #include "sys/PixelSurface.h"
 

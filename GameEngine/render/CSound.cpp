@@ -1,7 +1,7 @@
 // One loaded sound.
 #include "render/CSound.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "render/CAudio.h"
 #include "render/SoundSource.h"
 #include "text/TextUtilities.h"

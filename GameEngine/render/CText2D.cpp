@@ -1,7 +1,7 @@
 #include "render/CText2D.h"
 
-#include "media/IrrlichtReadFile.h"
-#include "media/MediaFiles.h"
+#include "archive/IrrlichtReadFile.h"
+#include "archive/MediaFiles.h"
 #include "text/TextUtilities.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // decodes the first frame; each NextFrame decodes the next.
 #pragma once
 
-#include "media/ArchiveSelection.h"
+#include "archive/ArchiveSelection.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "render/FontLibrary.h"
 
-#include "media/MediaFiles.h"
+#include "archive/MediaFiles.h"
 #include "text/TextUtilities.h"
 
 #include <cairo-ft.h>

@@ -6,7 +6,7 @@
 // matched by its metric twin when the real one is not installed). Safe to use from any thread.
 #pragma once
 
-#include "media/ArchiveSelection.h"
+#include "archive/ArchiveSelection.h"
 
 #include <cairo.h>
 

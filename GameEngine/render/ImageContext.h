@@ -2,10 +2,10 @@
 // of the 2D layer, the display layers it may sit in, the picture loader and the media archive.
 #pragma once
 
+#include "archive/ArchiveSelection.h"
 #include "core/DesignScaling.h"
 #include "core/FrameTables.h"
 #include "core/VideoDevice.h"
-#include "media/ArchiveSelection.h"
 
 namespace tavn {
 

@@ -1,8 +1,8 @@
 // Where a sound's bytes come from.
 #include "render/SoundSource.h"
 
-#include "media/ArchiveMember.h"
-#include "media/ArchiveNameResolver.h"
+#include "archive/ArchiveMember.h"
+#include "archive/ArchiveNameResolver.h"
 #include "sys/FileIo.h"
 
 namespace tavn {

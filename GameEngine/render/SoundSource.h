@@ -2,7 +2,7 @@
 // or a member of the default archive. Members are extracted whole into memory.
 #pragma once
 
-#include "media/ArchiveSelection.h"
+#include "archive/ArchiveSelection.h"
 
 #include <cstdint>
 #include <string>

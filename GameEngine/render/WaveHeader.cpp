@@ -1,7 +1,7 @@
 // Reading the header of a PCM WAV file.
 #include "render/WaveHeader.h"
 
-#include "persist/ByteStream.h"
+#include "base/ByteStream.h"
 
 #include <algorithm>
 #include <cstring>

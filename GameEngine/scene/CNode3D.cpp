@@ -1,6 +1,6 @@
 #include "scene/CNode3D.h"
 
-#include "media/MediaFileKind.h"
+#include "archive/MediaFileKind.h"
 #include "render/CImageLoader.h"
 #include "text/TextUtilities.h"
 

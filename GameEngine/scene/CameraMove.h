@@ -2,7 +2,7 @@
 // their paths, one value per frame. Made, stepped and freed by CameraMoves.
 #pragma once
 
-#include "core/Timer.h"
+#include "base/Timer.h"
 #include "scene/CAnimation.h"
 
 #include <memory>

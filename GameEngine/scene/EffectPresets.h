@@ -3,7 +3,7 @@
 // generator in a fixed order, so a seeded generator gives the same effects.
 #pragma once
 
-#include "core/RandomGenerator.h"
+#include "base/RandomGenerator.h"
 #include "scene/ParticleEffects.h"
 
 namespace tavn {

@@ -5,8 +5,8 @@
 // thread only.
 #pragma once
 
-#include "media/LightFlicker.h"
 #include "render/ImageContext.h"
+#include "scene/LightFlicker.h"
 
 namespace tavn {
 

@@ -3,7 +3,7 @@
 // the animator leaves it alone.
 #pragma once
 
-#include "media/LightRecord.h"
+#include "scene/LightRecord.h"
 
 namespace tavn {
 

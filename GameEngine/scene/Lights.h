@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/Environment.h"
-#include "media/LightAnimator.h"
+#include "scene/LightAnimator.h"
 
 namespace tavn {
 

@@ -1,6 +1,6 @@
 #include "game/cards/ArchiveDeckSource.h"
 
-#include "media/ArchiveMember.h"
+#include "archive/ArchiveMember.h"
 
 namespace wyndale {
 

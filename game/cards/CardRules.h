@@ -3,7 +3,7 @@
 // cards. Randomness comes from the engine's generator, so a seeded game repeats exactly.
 #pragma once
 
-#include "core/RandomGenerator.h"
+#include "base/RandomGenerator.h"
 #include "game/cards/TableauLayout.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // rule event goes out through TableEvents, so the same rules run headless and on screen.
 #pragma once
 
-#include "core/RandomGenerator.h"
+#include "base/RandomGenerator.h"
 #include "game/cards/CardRules.h"
 #include "game/cards/TableauView.h"
 

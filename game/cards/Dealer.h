@@ -3,7 +3,7 @@
 // the previous deal's index when the file holds more than one), and its 52 card values are read.
 #pragma once
 
-#include "core/RandomGenerator.h"
+#include "base/RandomGenerator.h"
 #include "game/cards/TableauLayout.h"
 
 #include <functional>

@@ -4,11 +4,11 @@
 // the cashpot's display go out through MoneyHost; the screen and the simulator each supply one.
 #pragma once
 
-#include "core/RandomGenerator.h"
+#include "base/RandomGenerator.h"
+#include "base/SaveData.h"
 #include "game/money/Prizes.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/Journal.h"
-#include "persist/SaveData.h"
 #include "text/RunTimeVariables.h"
 
 #include <cstdint>

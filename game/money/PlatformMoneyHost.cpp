@@ -1,6 +1,6 @@
 #include "game/money/PlatformMoneyHost.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "platform/CPlatformCommunicationProtocols.h"
 
 namespace wyndale {

@@ -2,7 +2,7 @@
 // points.
 #pragma once
 
-#include "core/RandomGenerator.h"
+#include "base/RandomGenerator.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // folder, and a guard that gives windowed tests the display to themselves.
 #pragma once
 
+#include "base/SystemServices.h"
 #include "core/Environment.h"
 #include "core/InputReceiver.h"
-#include "core/SystemServices.h"
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"

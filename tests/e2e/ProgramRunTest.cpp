@@ -1,6 +1,6 @@
 // Whole-program runs: the shipped program started in a fresh run folder, as a terminal starts it.
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
 #include "support/ProgramRun.h"

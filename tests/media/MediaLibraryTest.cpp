@@ -1,9 +1,9 @@
 // The media library without a video device: copies and their indexes across entries of one name,
 // placeholders, the remembered lookups, registered objects, item groups, sounds from the archive
 // (with the ".audio" fallbacks), videos, fonts, releasing, and the loader thread.
-#include "core/SystemServices.h"
+#include "archive/MediaArchives.h"
+#include "base/SystemServices.h"
 #include "media/CMediaLibrary.h"
-#include "media/MediaArchives.h"
 #include "render/CAudio.h"
 #include "render/CSound.h"
 #include "render/CText2D.h"

@@ -1,10 +1,10 @@
 // The media library on a 3D device: pictures, scene nodes of meshes, camera-facing rectangles and
 // bitmap fonts made from archive members, failed loads as items without objects, the same items
 // from the loader thread, and mesh colours. Skipped when there is no display.
+#include "archive/MediaArchives.h"
+#include "archive/MediaFileArchive.h"
 #include "core/EnvironmentRig.h"
 #include "media/CMediaLibrary.h"
-#include "media/MediaArchives.h"
-#include "media/MediaFileArchive.h"
 #include "render/CAudio.h"
 #include "render/CImage2D.h"
 #include "render/CImageLoader.h"

@@ -10,7 +10,7 @@
 #include "decks/DeckSolver.h"
 #include "fonts/FontShelf.h"
 
-#include "media/ArchiveMember.h"
+#include "archive/ArchiveMember.h"
 #include "support/ProgramRun.h"
 #include "support/TestFolder.h"
 #include "sys/FileIo.h"

@@ -2,7 +2,7 @@
 // into an archive that the engine's RAR reader opens with the password and no other.
 #include "MediaStage.h"
 
-#include "media/ArchiveMember.h"
+#include "archive/ArchiveMember.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

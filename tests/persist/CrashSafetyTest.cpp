@@ -1,9 +1,9 @@
 // A process killed at random moments in the middle of repeated saves leaves every file holding
 // either the old content or the new one: never a torn file.
 
-#include "core/SystemServices.h"
+#include "base/ByteStream.h"
+#include "base/SystemServices.h"
 #include "game/GameSettingsDefinition.h"
-#include "persist/ByteStream.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/HighScoreTable.h"
 #include "persist/Journal.h"

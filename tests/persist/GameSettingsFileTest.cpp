@@ -1,6 +1,6 @@
 #include "persist/GameSettingsFile.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "game/GameSettingsDefinition.h"
 #include "support/TestFolder.h"
 #include "sys/FileIo.h"

@@ -1,6 +1,6 @@
 #include "persist/HighScoreTable.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "persist/Journal.h"
 
-#include "core/RandomGenerator.h"
-#include "core/SystemServices.h"
+#include "base/RandomGenerator.h"
+#include "base/SystemServices.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Every loader fed truncated, mutated and random bytes: nothing crashes, nothing reads out of
 // bounds (the sanitizers watch), and each loader keeps its promise about what a bad file gives.
 
-#include "core/SystemServices.h"
+#include "base/SaveData.h"
+#include "base/SystemServices.h"
 #include "game/GameSettingsDefinition.h"
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/HighScoreTable.h"
 #include "persist/Journal.h"
-#include "persist/SaveData.h"
 #include "persist/SettingsStore.h"
 #include "support/TestFolder.h"
 #include "sys/Registry.h"

@@ -1,4 +1,4 @@
-#include "persist/SaveData.h"
+#include "base/SaveData.h"
 
 #include <gtest/gtest.h>
 

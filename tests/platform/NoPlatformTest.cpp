@@ -1,6 +1,6 @@
 #include "platform/CPlatformCommunicationProtocols.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "persist/SettingsStore.h"
 #include "support/TestFolder.h"
 

@@ -2,7 +2,7 @@
 // built-in entry "11" holds a chosen code and whose waits are short, and a host simulator.
 #pragma once
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
 #include "platform/CPlatformCommunicationProtocols.h"

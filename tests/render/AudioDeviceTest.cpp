@@ -1,9 +1,9 @@
 // The audio device: driver codes, names, the listener and the sounds' loading rules.
+#include "base/SystemServices.h"
 #include "render/AudioTestOutput.h"
-#include "support/TestFolder.h"
-#include "core/SystemServices.h"
 #include "render/CAudio.h"
 #include "render/CSound.h"
+#include "support/TestFolder.h"
 #include "sys/rar/RarWriter.h"
 
 #include <AL/al.h>

@@ -1,8 +1,8 @@
 // Helpers for audio tests.
 #include "render/AudioTestOutput.h"
 
+#include "base/ByteStream.h"
 #include "support/TestFolder.h"
-#include "persist/ByteStream.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Sounds played on OpenAL Soft's file-writer output: what reaches the output file when a sound is
 // played once, looped, stopped, paused and resumed, on each device kind, WAV and MP3 alike.
+#include "base/SystemServices.h"
 #include "render/AudioTestOutput.h"
-#include "support/TestFolder.h"
-#include "core/SystemServices.h"
 #include "render/CAudio.h"
 #include "render/CSound.h"
+#include "support/TestFolder.h"
 #include "sys/rar/RarWriter.h"
 
 #include <gtest/gtest.h>

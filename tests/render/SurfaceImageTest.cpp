@@ -2,7 +2,7 @@
 // the keyed copy and the drawing on the processor, fading, turning about the alignment point,
 // clipping, blank images, pictures from archives and failed loads. Skipped when there is no
 // display.
-#include "media/MediaArchives.h"
+#include "archive/MediaArchives.h"
 #include "render/CImage2D.h"
 #include "ImageDeviceTest.h"
 #include "support/TestPictures.h"

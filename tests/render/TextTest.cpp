@@ -1,7 +1,7 @@
 // TrueType text drawn into plain pixels: font names, measuring, shadow, outline, gradient, the
 // straight colour of smoothed edges, alignment, and text fitted to a box. Fonts come from a font
 // file on disk and from a member of an encrypted archive.
-#include "media/MediaArchives.h"
+#include "archive/MediaArchives.h"
 #include "render/CText2D.h"
 #include "support/TestFolder.h"
 #include "TextPixels.h"

@@ -1,5 +1,5 @@
 // The WAV header rules: which files are accepted and where their sample data is found.
-#include "persist/ByteStream.h"
+#include "base/ByteStream.h"
 #include "render/WaveHeader.h"
 
 #include <gtest/gtest.h>

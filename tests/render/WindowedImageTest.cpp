@@ -1,7 +1,7 @@
 // Images on the 3D devices, read back from the drawn frame: placement, fading, rotation about the
 // pivot, magenta keying, blank images, failed loads and texture-pack members. Skipped when there
 // is no display.
-#include "media/MediaArchives.h"
+#include "archive/MediaArchives.h"
 #include "render/CImage2D.h"
 #include "ImageDeviceTest.h"
 #include "support/TestPictures.h"

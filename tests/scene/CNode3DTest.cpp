@@ -1,9 +1,9 @@
 // Scene nodes: rectangles from pictures and pack members, models from archive members, alpha,
 // scale, visibility, touches, materials and mesh colours, and what a node does without a 3D
 // device. The windowed cases are skipped when there is no display.
+#include "archive/MediaArchives.h"
+#include "archive/MediaFileArchive.h"
 #include "core/EnvironmentRig.h"
-#include "media/MediaArchives.h"
-#include "media/MediaFileArchive.h"
 #include "render/CImageLoader.h"
 #include "scene/CNode3D.h"
 

@@ -1,8 +1,8 @@
 // wyndale-enginedemo over a small archive of our own: its screenshot shows the picture, the turned
 // and faded picture, the pack member, the text and the model where they belong. Skipped without a
 // display.
+#include "archive/MediaArchives.h"
 #include "core/EnvironmentRig.h"
-#include "media/MediaArchives.h"
 #include "support/ProgramRun.h"
 #include "support/TestPictures.h"
 

@@ -1,4 +1,4 @@
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
 #include "support/ProgramRun.h"

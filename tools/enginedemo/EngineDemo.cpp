@@ -11,7 +11,7 @@
 //                      [--model NAME] [--fire-picture NAME] [--star-picture NAME]
 //   wyndale-enginedemo --help
 
-#include "core/ProcessObjects.h"
+#include "app/ProcessObjects.h"
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
 #include "render/CText2D.h"

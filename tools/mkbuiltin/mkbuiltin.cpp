@@ -5,7 +5,7 @@
 //   wyndale-mkbuiltin terminal.conf TerminalBuildData.cpp
 
 #include "TerminalConfig.h"
-#include "persist/Scrambler.h"
+#include "base/Scrambler.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "PlayerModel.h"
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/Dealer.h"
 #include "game/money/MoneyRules.h"

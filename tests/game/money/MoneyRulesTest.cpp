@@ -1,6 +1,6 @@
 #include "game/money/MoneyRules.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "game/GameSettingsDefinition.h"
 #include "support/TestFolder.h"
 

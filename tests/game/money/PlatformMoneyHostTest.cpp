@@ -1,6 +1,6 @@
 #include "game/money/PlatformMoneyHost.h"
 
-#include "core/SystemServices.h"
+#include "base/SystemServices.h"
 #include "game/GameSettingsDefinition.h"
 #include "persist/SettingsStore.h"
 #include "platform/CPlatformCommunicationProtocols.h"

@@ -1,6 +1,6 @@
 #include "models/ThreeDsWriter.h"
 
-#include "persist/ByteStream.h"
+#include "base/ByteStream.h"
 #include "sys/FileIo.h"
 
 #include <cstdio>

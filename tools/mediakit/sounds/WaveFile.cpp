@@ -1,7 +1,7 @@
 // A 44-byte header (RIFF, a 16-byte "fmt " chunk, "data") and little-endian 16-bit samples.
 #include "sounds/WaveFile.h"
 
-#include "persist/ByteStream.h"
+#include "base/ByteStream.h"
 
 #include <algorithm>
 #include <cmath>

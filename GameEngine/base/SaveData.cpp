@@ -1,0 +1,35 @@
+#include "base/SaveData.h"
+
+#include "base/ByteStream.h"
+#include "sys/FileIo.h"
+
+namespace tavn {
+
+void SaveData::Load(const std::string& path) {
+    if (const auto bytes = sys::ReadFileBytes(path, kFileSize)) Deserialise(*bytes);
+}
+
+bool SaveData::Write(const std::string& path) const {
+    return sys::WriteFileAtomically(path, Serialise());
+}
+
+std::vector<uint8_t> SaveData::Serialise() const {
+    ByteWriter writer;
+    writer.WriteU32(recordRun);
+    writer.WriteU32(cashpotPrize);
+    writer.WriteU32(cashpotValue);
+    writer.WriteU8(cashpotFalling);
+    writer.WriteU32(resetDeadline);
+    return writer.Bytes();
+}
+
+void SaveData::Deserialise(const std::vector<uint8_t>& bytes) {
+    ByteReader reader(bytes);
+    reader.ReadPartial(&recordRun, sizeof recordRun);
+    reader.ReadPartial(&cashpotPrize, sizeof cashpotPrize);
+    reader.ReadPartial(&cashpotValue, sizeof cashpotValue);
+    reader.ReadPartial(&cashpotFalling, sizeof cashpotFalling);
+    reader.ReadPartial(&resetDeadline, sizeof resetDeadline);
+}
+
+}  // namespace tavn

@@ -1,0 +1,115 @@
+// The engine's toolbox, one per process: the QuitRequest, the folders (working directory,
+// VariableFolder and its output folder), Save.dat, random numbers, the version text, the registry,
+// error reporting, the run-time variables and the item groups.
+//
+// It is built before the settings store and the platform link, so those report to it once they
+// exist: the link names the variable path when it attaches, the settings give the error mode.
+#pragma once
+
+#include "base/RandomGenerator.h"
+#include "base/SaveData.h"
+#include "core/IrrlichtApi.h"
+#include "sys/Clock.h"
+#include "text/ItemGroups.h"
+#include "text/RunTimeVariables.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavn {
+
+class SettingsStore;
+class VideoDevice;
+
+struct ScreenRect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // bounds, all included
+};
+
+class SystemServices {
+public:
+    static constexpr int kFatalErrorMode = 3;  // built-in entry "10": show the box and quit
+
+    // Seeds the random generator from the host, records the working directory.
+    explicit SystemServices(const sys::TimeSource& clock = sys::SystemClock());
+    ~SystemServices();  // writes Save.dat once more
+    SystemServices(const SystemServices&) = delete;
+    SystemServices& operator=(const SystemServices&) = delete;
+
+    void SetVariablePath(std::string_view path);         // the platform's part of the VariableFolder
+    void AttachSettings(const SettingsStore* settings);  // the settings store, or none
+    // How a fatal report is shown; the default is the blocking message box.
+    void SetFatalPresenter(std::function<void(const std::string& line)> presenter);
+
+    // The QuitRequest: once raised it stays raised for the rest of the run.
+    void RaiseQuitRequest() { quitRequest_.store(true); }
+    bool QuitRequested() const { return quitRequest_.load(); }
+
+    std::string VariableFolder();  // working directory, "/", variable path; created if missing
+    std::string OutputFolder();    // "output" inside the VariableFolder (not created here)
+    std::string WorkingDirectory() const;
+    std::string VariableFile(std::string_view name);  // "%s/%s" of the VariableFolder and the name
+
+    SaveData& Saved() { return saved_; }  // the values of Save.dat
+    void LoadSaveData();
+    void WriteSaveData();
+
+    uint32_t Random(uint32_t n) { return random_.Next(n); }
+    float RandomFraction(float upper, int resolution) { return random_.Fraction(upper, resolution); }
+    RandomGenerator& Generator() { return random_; }
+
+    const std::string& VersionText() const { return versionText_; }  // "%ld.%ld.%ld.%ld"
+    const sys::TimeSource& Clock() const { return *clock_; }
+
+    static bool PointInRect(int x, int y, const ScreenRect& rect);
+    static uint64_t FileSize(const std::string& name);  // largest value when it does not open
+
+    bool RegistryDeleteValue(std::string_view root, std::string_view keyAndValue);
+    bool RegistryQueryValue(std::string_view root, std::string_view keyAndValue, std::string* text, uint32_t type);
+    bool RegistrySetValue(std::string_view root, std::string_view keyAndValue, std::string_view text, uint32_t type);
+
+    // Formats the message, appends the dated line to error.txt in the output folder and, in error
+    // mode 3, shows it and raises the QuitRequest. Returns the line. Safe from any thread.
+    std::string ReportError(const char* module, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    std::string LastReport() const;
+
+    RunTimeVariables& Variables() { return variables_; }
+    ItemGroups& Groups() { return groups_; }
+
+    void AttachVideoDevice(const VideoDevice* device) { videoDevice_ = device; }  // or none
+    // The device pixel position of the world point seen through the camera (the active one when
+    // none is given), also kept as LastScreenPosition; nothing without a 3D scene.
+    std::optional<irr::core::position2di> ScreenPositionOf(const irr::core::vector3df& point,
+                                                           irr::scene::ICameraSceneNode* camera = nullptr);
+    const std::optional<irr::core::position2di>& LastScreenPosition() const { return lastScreenPosition_; }
+    // Where the view ray through the screen point meets the plane z = depth; the origin without a
+    // 3D scene or when the ray runs along the plane.
+    irr::core::vector3df WorldPointUnder(int x, int y, float depth, irr::scene::ICameraSceneNode* camera = nullptr) const;
+
+private:
+    std::string RegistryFile();
+    bool FatalErrorMode() const;
+
+    const sys::TimeSource* clock_;                    // where time comes from
+    std::string versionText_;                         // the program's version
+    RandomGenerator random_;                          // the engine's random numbers
+    std::atomic<bool> quitRequest_{false};            // the QuitRequest
+    mutable std::mutex folderMutex_;                  // guards the two paths below
+    std::string workingDirectory_;                    // recorded at construction and per folder request
+    std::string variablePath_;                        // "variable", "~system", ... or empty
+    std::atomic<const SettingsStore*> settings_{nullptr};  // the settings store while it lives
+    std::function<void(const std::string&)> presentFatal_;  // shows a fatal report
+    mutable std::mutex reportMutex_;                  // one report at a time
+    std::string lastReport_;                          // the last formatted line
+    SaveData saved_;                                  // the values of Save.dat
+    RunTimeVariables variables_;                      // the run-time variables
+    ItemGroups groups_;                               // named groups of media items
+    const VideoDevice* videoDevice_ = nullptr;        // the device of the projections, or none
+    std::optional<irr::core::position2di> lastScreenPosition_;  // the last projected point
+};
+
+}  // namespace tavn
