@@ -35,7 +35,7 @@ ProcessObjects::ProcessObjects(ProcessConfig processConfig)
       lightAnimator(*config.clock, environment.Tables(), [this] { return environment.FrameCounter(); }),
       lightFlicker(*config.clock, environment.Tables(), [this] { return environment.FrameCounter(); }) {
     environment.SetAudioDevices(&audio);
-    services.AttachVideoDevice(&environment.Device());
+    projection.AttachVideoDevice(&environment.Device());
     platform.SetShowCursorHook([this] { environment.Device().ShowCursor(true); });
     environment.AddDeviceCompanion(&mediaFiles);
     environment.AddDeviceCompanion(&statisticsText);
@@ -52,7 +52,7 @@ ProcessObjects::~ProcessObjects() {
     environment.RemoveDeviceCompanion(&statisticsText);
     environment.RemoveDeviceCompanion(&mediaFiles);
     platform.SetShowCursorHook(nullptr);
-    services.AttachVideoDevice(nullptr);
+    projection.AttachVideoDevice(nullptr);
     environment.SetAudioDevices(nullptr);
 }
 

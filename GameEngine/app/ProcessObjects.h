@@ -9,6 +9,7 @@
 #include "base/SystemServices.h"
 #include "core/Environment.h"
 #include "core/InputReceiver.h"
+#include "core/ScreenProjection.h"
 #include "media/CMediaLibrary.h"
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
@@ -60,6 +61,7 @@ struct ProcessObjects {
     HighScoreTable highScores;                         // the high-score table
     Environment environment;                           // window, video device, frame calls, environment thread
     InputReceiver input;                               // the pointer and key state the screens read
+    ScreenProjection projection;                       // world points to device pixels and back
     SystemServices services;                           // the engine's toolbox
     CAudio audio;                                      // the audio device
     SettingsStore settings;                            // User.ini and the built-in entries

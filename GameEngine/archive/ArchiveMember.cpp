@@ -1,5 +1,6 @@
 #include "archive/ArchiveMember.h"
 
+#include "archive/ArchiveNames.h"
 #include "archive/ZipArchive.h"
 #include "sys/rar/RarIndexCache.h"
 #include "sys/rar/RarLibrary.h"
@@ -34,10 +35,6 @@ int ExtractionCallback(unsigned message, intptr_t userValue, intptr_t first, int
         reinterpret_cast<char*>(first)[length] = '\0';
     }
     return 0;
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && EqualsIgnoringCase(text.substr(text.size() - ending.size()), ending);
 }
 
 }  // namespace
@@ -140,8 +137,11 @@ void SetArchiveDamageReporter(std::function<void(const std::string& message)> re
 }
 
 ExtractedMember ExtractArchiveMember(const std::string& archive, std::string_view member, const std::string& password) {
-    if (EndsWithIgnoringCase(archive, ".fsp")) return ExtractRarMember(archive, member, password);
-    if (EndsWithIgnoringCase(archive, ".zip")) return ExtractZipMember(archive, member, password);
+    switch (KindOfArchive(archive)) {
+        case ArchiveKind::Rar: return ExtractRarMember(archive, member, password);
+        case ArchiveKind::Zip: return ExtractZipMember(archive, member, password);
+        case ArchiveKind::Unknown: break;
+    }
     return ExtractedMember{};
 }
 

@@ -4,22 +4,16 @@
 // default archive.
 #pragma once
 
-#include "archive/ArchiveSelection.h"
+#include "archive/ArchiveNames.h"
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace tavn {
-
-constexpr std::string_view kArchiveSeparator = "::";  // between archive and member
 
 // The name to hand to the file reader (a disk path or a member name), or nothing for a missing
 // name. Arms or disarms the archive as a side effect: call it under MediaFileLock and open at once.
 std::optional<std::string> ResolveName(const char* requested, const ArchiveSelection& selection);
-
-// Where ".fsp::" or ".FSP::" (not a mixed-case form) first stands in the name; npos when nowhere.
-size_t FindArchivePath(std::string_view name);
 
 // True when the path is a regular file that opens for reading.
 bool IsLooseFile(const std::string& path);

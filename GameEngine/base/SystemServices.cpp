@@ -1,8 +1,6 @@
 #include "base/SystemServices.h"
 
 #include "base/ErrorLog.h"
-#include "core/VideoDevice.h"
-#include "persist/SettingsStore.h"
 #include "sys/FileIo.h"
 #include "sys/MessageBox.h"
 #include "sys/Registry.h"
@@ -33,7 +31,7 @@ void SystemServices::SetVariablePath(std::string_view path) {
     variablePath_ = path;
 }
 
-void SystemServices::AttachSettings(const SettingsStore* settings) { settings_ = settings; }
+void SystemServices::AttachSettings(const ErrorModeSource* settings) { settings_ = settings; }
 
 void SystemServices::SetFatalPresenter(std::function<void(const std::string&)> presenter) {
     presentFatal_ = std::move(presenter);
@@ -88,9 +86,9 @@ bool SystemServices::RegistrySetValue(std::string_view root, std::string_view ke
 }
 
 bool SystemServices::FatalErrorMode() const {
-    const SettingsStore* settings = settings_.load();
+    const ErrorModeSource* settings = settings_.load();
     if (settings == nullptr) return false;
-    const auto mode = settings->BuiltInFirstByte("10");
+    const auto mode = settings->ErrorMode();
     return mode && *mode == kFatalErrorMode;
 }
 
@@ -120,23 +118,6 @@ std::string SystemServices::ReportError(const char* module, const char* format, 
 std::string SystemServices::LastReport() const {
     std::lock_guard lock(reportMutex_);
     return lastReport_;
-}
-
-std::optional<irr::core::position2di> SystemServices::ScreenPositionOf(const irr::core::vector3df& point,
-                                                                       irr::scene::ICameraSceneNode* camera) {
-    if (videoDevice_ == nullptr || videoDevice_->CollisionManager() == nullptr) return std::nullopt;
-    lastScreenPosition_ = videoDevice_->CollisionManager()->getScreenCoordinatesFrom3DPosition(point, camera);
-    return lastScreenPosition_;
-}
-
-irr::core::vector3df SystemServices::WorldPointUnder(int x, int y, float depth, irr::scene::ICameraSceneNode* camera) const {
-    irr::core::vector3df point;
-    if (videoDevice_ == nullptr || videoDevice_->CollisionManager() == nullptr) return point;
-    const irr::core::line3df ray = videoDevice_->CollisionManager()->getRayFromScreenCoordinates(irr::core::position2di(x, y), camera);
-    const irr::core::plane3df plane(irr::core::vector3df(1000, -1000, depth), irr::core::vector3df(1000, 1000, depth),
-                                    irr::core::vector3df(-1000, 1000, depth));
-    if (!plane.getIntersectionWithLine(ray.start, ray.getVector(), point)) return {};
-    return point;
 }
 
 }  // namespace tavn

@@ -6,9 +6,9 @@
 // exist: the link names the variable path when it attaches, the settings give the error mode.
 #pragma once
 
+#include "base/ErrorModeSource.h"
 #include "base/RandomGenerator.h"
 #include "base/SaveData.h"
-#include "core/IrrlichtApi.h"
 #include "sys/Clock.h"
 #include "text/ItemGroups.h"
 #include "text/RunTimeVariables.h"
@@ -17,14 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavn {
-
-class SettingsStore;
-class VideoDevice;
 
 struct ScreenRect {
     int left = 0, top = 0, right = 0, bottom = 0;  // bounds, all included
@@ -41,7 +37,7 @@ public:
     SystemServices& operator=(const SystemServices&) = delete;
 
     void SetVariablePath(std::string_view path);         // the platform's part of the VariableFolder
-    void AttachSettings(const SettingsStore* settings);  // the settings store, or none
+    void AttachSettings(const ErrorModeSource* settings);  // the settings store, or none
     // How a fatal report is shown; the default is the blocking message box.
     void SetFatalPresenter(std::function<void(const std::string& line)> presenter);
 
@@ -80,16 +76,6 @@ public:
     RunTimeVariables& Variables() { return variables_; }
     ItemGroups& Groups() { return groups_; }
 
-    void AttachVideoDevice(const VideoDevice* device) { videoDevice_ = device; }  // or none
-    // The device pixel position of the world point seen through the camera (the active one when
-    // none is given), also kept as LastScreenPosition; nothing without a 3D scene.
-    std::optional<irr::core::position2di> ScreenPositionOf(const irr::core::vector3df& point,
-                                                           irr::scene::ICameraSceneNode* camera = nullptr);
-    const std::optional<irr::core::position2di>& LastScreenPosition() const { return lastScreenPosition_; }
-    // Where the view ray through the screen point meets the plane z = depth; the origin without a
-    // 3D scene or when the ray runs along the plane.
-    irr::core::vector3df WorldPointUnder(int x, int y, float depth, irr::scene::ICameraSceneNode* camera = nullptr) const;
-
 private:
     std::string RegistryFile();
     bool FatalErrorMode() const;
@@ -101,15 +87,13 @@ private:
     mutable std::mutex folderMutex_;                  // guards the two paths below
     std::string workingDirectory_;                    // recorded at construction and per folder request
     std::string variablePath_;                        // "variable", "~system", ... or empty
-    std::atomic<const SettingsStore*> settings_{nullptr};  // the settings store while it lives
+    std::atomic<const ErrorModeSource*> settings_{nullptr};  // the settings store while it lives
     std::function<void(const std::string&)> presentFatal_;  // shows a fatal report
     mutable std::mutex reportMutex_;                  // one report at a time
     std::string lastReport_;                          // the last formatted line
     SaveData saved_;                                  // the values of Save.dat
     RunTimeVariables variables_;                      // the run-time variables
     ItemGroups groups_;                               // named groups of media items
-    const VideoDevice* videoDevice_ = nullptr;        // the device of the projections, or none
-    std::optional<irr::core::position2di> lastScreenPosition_;  // the last projected point
 };
 
 }  // namespace tavn

@@ -33,10 +33,6 @@ constexpr bool kVideoInMemory = true;                    // videos are read whol
 
 const ArchiveSelection kNoArchive;
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && EqualsIgnoringCase(text.substr(text.size() - ending.size()), ending);
-}
-
 std::string WithoutEnding(const std::string& text, std::string_view ending) {
     return text.substr(0, text.size() - ending.size());
 }

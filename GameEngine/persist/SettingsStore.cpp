@@ -12,6 +12,7 @@ namespace tavn {
 namespace {
 
 constexpr std::string_view kLineBlanks = "\r\n\t ";
+constexpr std::string_view kErrorModeEntry = "10";  // the built-in entry of the error mode
 constexpr std::string_view kCommentOpeners[] = {"//", "\\\\", "rem ", "REM "};
 
 bool IsComment(std::string_view line) {
@@ -47,6 +48,8 @@ SettingsStore::SettingsStore(SystemServices& services, std::span<const uint8_t> 
     builtInCount_ = builtIn.size();
     services_.AttachSettings(this);
 }
+
+std::optional<int> SettingsStore::ErrorMode() const { return BuiltInFirstByte(kErrorModeEntry); }
 
 SettingsStore::~SettingsStore() {
     services_.AttachSettings(nullptr);

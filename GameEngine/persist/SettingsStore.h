@@ -7,6 +7,7 @@
 // stored key that begins with the requested one, without regard to case; the first match wins.
 #pragma once
 
+#include "base/ErrorModeSource.h"
 #include "persist/BuiltInEntries.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace tavn {
 
 class SystemServices;
 
-class SettingsStore {
+class SettingsStore final : public ErrorModeSource {
 public:
     enum class Kind { BuiltIn = 0, Text = 1 };
 
@@ -32,7 +33,7 @@ public:
     // Reads User.ini from the working directory, then the built-in block; becomes the source of
     // the error mode of the services for as long as it lives.
     SettingsStore(SystemServices& services, std::span<const uint8_t> builtInBlock, const BuiltInBlockFormat& format);
-    ~SettingsStore();  // rewrites User.ini from the text entries
+    ~SettingsStore() override;  // rewrites User.ini from the text entries
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -43,6 +44,7 @@ public:
 
     // The first byte of a built-in entry's value: the small number the built-in entries carry.
     std::optional<int> BuiltInFirstByte(std::string_view key) const;
+    std::optional<int> ErrorMode() const override;  // the built-in entry "10"
 
     // Replaces the first entry of exactly this key (either kind) by a text entry at the end of
     // the list holding the formatted value. False when the key is missing.

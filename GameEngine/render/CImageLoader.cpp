@@ -1,7 +1,7 @@
 #include "render/CImageLoader.h"
 
 #include "archive/ArchiveMember.h"
-#include "archive/ArchiveNameResolver.h"
+#include "archive/ArchiveNames.h"
 #include "archive/IrrlichtReadFile.h"
 #include "archive/MediaFiles.h"
 #include "archive/MemoryFileReader.h"
@@ -24,13 +24,6 @@ constexpr int kPackFields = 10;  // picture, four sides, four unused numbers, ro
 size_t FindPackMark(std::string_view name) {
     const size_t lower = name.find(kPackMarkLower);
     return lower != std::string_view::npos ? lower : name.find(kPackMarkUpper);
-}
-
-// The archive kind decided by the archive name's last four characters; false for any other.
-bool IsKnownArchive(std::string_view archive) {
-    if (archive.size() < 4) return false;
-    const std::string_view ending = archive.substr(archive.size() - 4);
-    return EqualsIgnoringCase(ending, ".fsp") || EqualsIgnoringCase(ending, ".zip");
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
@@ -108,12 +101,9 @@ bool CImageLoader::NamesAlphaPicture(std::string_view name) {
 
 irr::io::IReadFile* CImageLoader::OpenPicture(const std::string& name,
                                               const ArchiveSelection& archive) {
-    const size_t separator = name.find(kArchiveSeparator);
-    if (separator != std::string::npos) {
-        const std::string archiveName = name.substr(0, separator);
-        if (!IsKnownArchive(archiveName)) return nullptr;
-        ExtractedMember member =
-            ExtractArchiveMember(archiveName, std::string_view(name).substr(separator + kArchiveSeparator.size()), archive.password);
+    if (const std::optional<ArchivePath> path = SplitAtSeparator(name)) {
+        if (KindOfArchive(path->archive) == ArchiveKind::Unknown) return nullptr;
+        ExtractedMember member = ExtractArchiveMember(path->archive, path->member, archive.password);
         if (!member.Found() || member.bytes.empty()) return nullptr;
         return new IrrlichtReadFile(std::make_unique<MemoryFileReader>(std::move(member.bytes)), name.c_str());
     }
@@ -211,7 +201,7 @@ std::optional<TexturePackEntry> CImageLoader::FindPackLine(std::string_view text
         TexturePackEntry entry;
         auto integer = [&](size_t index) { return index < fields.size() ? FieldInteger(fields[index]) : 0; };
         if (!fields.empty()) entry.picture = std::string(fields[0]);
-        if (pictureArchive != nullptr) entry.picture = *pictureArchive + std::string(kArchiveSeparator) + entry.picture;
+        if (pictureArchive != nullptr) entry.picture = JoinArchivePath(*pictureArchive, entry.picture);
         entry.left = integer(1);
         entry.top = integer(2);
         entry.right = integer(3);
@@ -226,16 +216,9 @@ std::optional<std::string> CImageLoader::ReadPackText(const std::string& packPat
                                                       bool& fromArchive) {
     fromArchive = false;
     if (auto bytes = sys::ReadFileBytes(packPath)) return std::string(bytes->begin(), bytes->end());
-    std::string archiveName = archive.archiveName;
-    std::string memberName = packPath;
-    const size_t named = FindArchivePath(packPath);
-    if (named != std::string::npos) {
-        const size_t separator = packPath.find(kArchiveSeparator, named);
-        archiveName = packPath.substr(0, separator);
-        memberName = packPath.substr(separator + kArchiveSeparator.size());
-    }
-    if (archiveName.empty()) return std::nullopt;
-    ExtractedMember member = ExtractArchiveMember(archiveName, memberName, archive.password);
+    const ArchivePath path = SplitMarkedArchive(packPath).value_or(ArchivePath{archive.archiveName, packPath});
+    if (path.archive.empty()) return std::nullopt;
+    ExtractedMember member = ExtractArchiveMember(path.archive, path.member, archive.password);
     if (!member.Found()) return std::nullopt;
     fromArchive = true;
     return std::string(member.bytes.begin(), member.bytes.end());

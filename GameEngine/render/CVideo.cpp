@@ -22,15 +22,10 @@ namespace {
 constexpr size_t kMp3ChunksAtOpen = 4;  // MP3 sound read at open: four chunks
 constexpr uint8_t kSequenceEnd[] = {0x00, 0x00, 0x01, 0xb7};  // MPEG sequence end code
 
-bool EndsWith(const std::string& name, const char* ending) {
-    const size_t length = std::strlen(ending);
-    return name.size() >= length && EqualsIgnoringCase(std::string_view(name).substr(name.size() - length), ending);
-}
-
 CVideo::Kind KindOfName(const std::string& name) {
     for (const char* ending : {".mpg", ".mpeg", ".m1v", ".m2v"})
-        if (EndsWith(name, ending)) return CVideo::Kind::Mpeg;
-    return EndsWith(name, ".avi") ? CVideo::Kind::Avi : CVideo::Kind::None;
+        if (EndsWithIgnoringCase(name, ending)) return CVideo::Kind::Mpeg;
+    return EndsWithIgnoringCase(name, ".avi") ? CVideo::Kind::Avi : CVideo::Kind::None;
 }
 
 }  // namespace

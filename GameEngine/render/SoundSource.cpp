@@ -3,12 +3,11 @@
 
 #include "archive/ArchiveMember.h"
 #include "archive/ArchiveNameResolver.h"
+#include "archive/ArchiveNames.h"
 #include "sys/FileIo.h"
 
 namespace tavn {
 namespace {
-
-constexpr size_t kArchiveEndingLength = 4;  // ".fsp"
 
 SoundSource FromArchive(const std::string& archive, std::string_view member, const std::string& password) {
     SoundSource source;
@@ -30,9 +29,7 @@ bool TakeSound3DMarker(std::string& name) {
 
 SoundSource FindSoundSource(const std::string& name, const ArchiveSelection& selection,
                             const std::string& password, bool readDisk) {
-    std::string path = name;
-    if (!selection.mediaFolder.empty() && !name.starts_with(selection.mediaFolder))
-        path = selection.mediaFolder + "/" + name;
+    const std::string path = InMediaFolder(name, selection);
     if (IsLooseFile(path)) {
         SoundSource source;
         source.onDisk = true;
@@ -45,10 +42,8 @@ SoundSource FindSoundSource(const std::string& name, const ArchiveSelection& sel
         }
         return source;
     }
-    if (const size_t mark = FindArchivePath(name); mark != std::string::npos) {
-        const std::string archive = name.substr(0, mark + kArchiveEndingLength);
-        return FromArchive(archive, std::string_view(name).substr(mark + kArchiveEndingLength + 2), password);
-    }
+    if (const std::optional<ArchivePath> marked = SplitMarkedArchive(name))
+        return FromArchive(marked->archive, marked->member, password);
     return FromArchive(selection.archiveName, name, password);
 }
 

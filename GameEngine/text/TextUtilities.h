@@ -36,6 +36,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // True when text begins with prefix, without regard to ASCII letter case.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
+// True when text ends with ending, without regard to ASCII letter case.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
+
 // A decimal integer read as strtol reads it: leading space, a sign, digits; 0 when there are none.
 long ReadLong(std::string_view text);
 

@@ -9,7 +9,6 @@
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
-#include "render/ImageContext.h"
 #include "support/TestFolder.h"
 #include "sys/DesktopWindows.h"
 
@@ -73,11 +72,6 @@ struct EnvironmentRig {
         record.WindowWidth = width;
         record.WindowHeight = height;
         return environment.CreateEnvironment(record);
-    }
-
-    // What images, texts and nodes on the rig's device work with.
-    ImageContext Images(CImageLoader* loader, const ArchiveSelection* archive) {
-        return ImageContext{&environment.Device(), &environment.Scaling(), &environment.Tables(), loader, archive};
     }
 
     TestFolder folder;

@@ -3,13 +3,13 @@
 // from the loader thread, and mesh colours. Skipped when there is no display.
 #include "archive/MediaArchives.h"
 #include "archive/MediaFileArchive.h"
-#include "core/EnvironmentRig.h"
 #include "media/CMediaLibrary.h"
 #include "render/CAudio.h"
 #include "render/CImage2D.h"
 #include "render/CImageLoader.h"
 #include "render/CText2D.h"
 #include "render/FontLibrary.h"
+#include "render/RigImages.h"
 #include "scene/CNode3D.h"
 #include "support/TestPictures.h"
 
@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(AttachMediaFiles(*rig->environment.Device().Device()->getFileSystem(), archive));
         audio = std::make_unique<CAudio>(rig->services, archive);
         devices = MediaDevices{
-            rig->Images(&loader, &archive),
+            RigImages(*rig, &loader, &archive),
             &fonts, audio.get()};
         library = std::make_unique<CMediaLibrary>(rig->services, devices);
     }

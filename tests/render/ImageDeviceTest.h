@@ -3,8 +3,8 @@
 // and picture files written by the 3D library's image writers. Skips the test without a display.
 #pragma once
 
-#include "core/EnvironmentRig.h"
 #include "render/CImageLoader.h"
+#include "render/RigImages.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(rig->OpenDevice(code, kWidth, kHeight));
         rig->environment.Pacer().SetCap(0);
         loader = std::make_unique<CImageLoader>();
-        context = rig->Images(loader.get(), &archive);
+        context = RigImages(*rig, loader.get(), &archive);
     }
 
     // Writes a picture file into the rig's folder; its path.

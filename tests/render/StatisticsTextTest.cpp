@@ -1,6 +1,6 @@
 // The default font and the frame-rate text: made and released with the video device, and
 // reprinted once a second by the frame pacer. Skipped when there is no display.
-#include "core/EnvironmentRig.h"
+#include "render/RigImages.h"
 #include "render/StatisticsText.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(StatisticsTextTest, LivesWithTheDeviceAndShowsTheFrameRate) {
     FontLibrary fonts;
     test::FakeClock clock;
     FramePacer pacer(clock);
-    StatisticsText statistics(rig.Images(&loader, &archive), fonts, pacer);
+    StatisticsText statistics(RigImages(rig, &loader, &archive), fonts, pacer);
     rig.environment.AddDeviceCompanion(&statistics);
     ASSERT_TRUE(rig.OpenDevice(9, 320, 240));
     ASSERT_NE(statistics.DefaultFont(), nullptr);

@@ -1,7 +1,7 @@
 // Text printed into images on the 3D devices: images sized to the text, fitted sizes, one image
 // per character, and bitmap fonts loaded from pictures. Skipped when there is no display.
-#include "core/EnvironmentRig.h"
 #include "render/CText2D.h"
+#include "render/RigImages.h"
 #include "TextPixels.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ protected:
         rig = std::make_unique<EnvironmentRig>();
         ASSERT_TRUE(rig->OpenDevice(code));
         rig->environment.Pacer().SetCap(0);
-        context = rig->Images(&loader, &archive);
+        context = RigImages(*rig, &loader, &archive);
         std::filesystem::copy_file(kSystemFont, rig->folder.File("Frontier.ttf"));
         text = std::make_unique<CText2D>(context, fonts, false);
         text->SetTrueTypeFont("Frontier.ttf::DejaVu Sans", 40);

@@ -3,8 +3,8 @@
 // nodes of the animated-nodes list and nodes owned elsewhere. Nodes without a 3D device keep the
 // scale and alpha they are given; a windowed case checks position, turn, visibility and colour
 // on a rectangle.
-#include "core/EnvironmentRig.h"
 #include "render/CImageLoader.h"
+#include "render/RigImages.h"
 #include "scene/AnimationNodes.h"
 #include "support/TestPictures.h"
 
@@ -129,7 +129,7 @@ TEST(AnimationNodesWindowedTest, MoveTurnVisibilityAndColourReachTheSceneNode) {
     ASSERT_TRUE(rig.OpenDevice(9));
     {
         CImageLoader loader;
-        CNode3D node(rig.Images(&loader, nullptr));
+        CNode3D node(RigImages(rig, &loader, nullptr));
         RectangleRecord rectangle;
         rectangle.textureName = "plain.tga";
         ASSERT_TRUE(node.CreateRectangle(rectangle));

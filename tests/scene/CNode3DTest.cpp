@@ -3,8 +3,8 @@
 // device. The windowed cases are skipped when there is no display.
 #include "archive/MediaArchives.h"
 #include "archive/MediaFileArchive.h"
-#include "core/EnvironmentRig.h"
 #include "render/CImageLoader.h"
+#include "render/RigImages.h"
 #include "scene/CNode3D.h"
 
 #include "support/TestPictures.h"
@@ -54,7 +54,7 @@ protected:
         archive.SetPassword("pw");
         ASSERT_TRUE(rig->OpenDevice(9, kWidth, kHeight));
         ASSERT_TRUE(AttachMediaFiles(*rig->environment.Device().Device()->getFileSystem(), archive));
-        context = rig->Images(&loader, &archive);
+        context = RigImages(*rig, &loader, &archive);
     }
 
     void TearDown() override {

@@ -1,7 +1,7 @@
 // Star bursts and smoke puffs: the particle systems they add (emitter, affectors, material),
 // their self-deletion after their life, what a burst shows on screen, and nothing at all without
 // a 3D device. The windowed cases are skipped without a display.
-#include "core/EnvironmentRig.h"
+#include "render/RigImages.h"
 #include "scene/ParticleEffects.h"
 #include "support/TestPictures.h"
 
@@ -44,7 +44,7 @@ protected:
         test::WriteBytes(rig->folder.File("star.tga"), test::PlainTarga(16, 16, 0xFFFFFF00));
         ASSERT_TRUE(rig->OpenDevice(9, kWidth, kHeight));
         rig->environment.Pacer().SetCap(0);
-        context = rig->Images(nullptr, nullptr);
+        context = RigImages(*rig, nullptr, nullptr);
         Scene()->getActiveCamera()->setPosition({0, 0, -20});
         Scene()->getActiveCamera()->setTarget({0, 0, 0});
     }

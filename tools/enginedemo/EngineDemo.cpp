@@ -243,7 +243,7 @@ void RunFrames(Scene& scene, tavn::ProcessObjects& objects, std::optional<long> 
         environment.EndFrame();
         if (objects.services.QuitRequested() || objects.input.keyDown) break;
         if (objects.input.left.pressed) {
-            const irr::core::vector3df landed = objects.services.WorldPointUnder(objects.input.left.pressX, objects.input.left.pressY, scene.centre.Z);
+            const irr::core::vector3df landed = objects.projection.WorldPointUnder(objects.input.left.pressX, objects.input.left.pressY, scene.centre.Z);
             tavn::StarBurst(objects.images, tavn::TargetPassedStarBurst(landed));
         }
         environment.ClearInputEdges();
