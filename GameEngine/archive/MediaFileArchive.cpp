@@ -9,19 +9,18 @@
 namespace tavn {
 
 MediaFileArchive::MediaFileArchive(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection)
-    : fileSystem_(fileSystem), selection_(selection), list_(fileSystem.createEmptyFileList("", true, false)) {}
+    : fileSystem_(fileSystem), selection_(selection), list_(Adopt(fileSystem.createEmptyFileList("", true, false))) {}
 
 const irr::io::IFileList* MediaFileArchive::getFileList() const {
     if (!listed_ || listedArchive_ != selection_.archiveName || listedPassword_ != selection_.password) ListMembers();
-    return list_;
+    return list_.Get();
 }
 
 void MediaFileArchive::ListMembers() const {
     listed_ = true;
     listedArchive_ = selection_.archiveName;
     listedPassword_ = selection_.password;
-    list_->drop();
-    list_ = fileSystem_.createEmptyFileList("", true, false);
+    list_ = Adopt(fileSystem_.createEmptyFileList("", true, false));
     irr::u32 id = 0;
     for (const ListedMember& member : ListRarMembers(selection_.archiveName, selection_.password)) {
         const auto size = static_cast<irr::u32>(std::min<uint64_t>(member.unpackedSize, std::numeric_limits<irr::u32>::max()));
@@ -29,8 +28,6 @@ void MediaFileArchive::ListMembers() const {
     }
     list_->sort();
 }
-
-MediaFileArchive::~MediaFileArchive() { list_->drop(); }
 
 irr::io::IReadFile* MediaFileArchive::createAndOpenFile(const irr::io::path& filename) {
     OpenedFile opened = OpenMediaFile(filename.c_str(), selection_);
@@ -45,12 +42,12 @@ irr::io::IReadFile* MediaFileArchive::createAndOpenFile(irr::u32 index) {
 }
 
 bool AttachMediaFiles(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection) {
-    auto* archive = new MediaFileArchive(fileSystem, selection);
+    IrrlichtRef<MediaFileArchive> archive = Adopt(new MediaFileArchive(fileSystem, selection));
     // Irrlicht 1.8 takes over the reference it is handed here (it drops its archives when it
     // is destroyed) without grabbing one of its own.
-    const bool added = fileSystem.addFileArchive(archive);
-    if (!added) archive->drop();
-    return added;
+    if (!fileSystem.addFileArchive(archive.Get())) return false;
+    archive.Release();
+    return true;
 }
 
 }  // namespace tavn

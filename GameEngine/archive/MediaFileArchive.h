@@ -8,6 +8,7 @@
 
 #include "archive/ArchiveSelection.h"
 #include "core/IrrlichtApi.h"
+#include "core/IrrlichtRef.h"
 
 #include <string>
 
@@ -16,7 +17,6 @@ namespace tavn {
 class MediaFileArchive final : public irr::io::IFileArchive {
 public:
     MediaFileArchive(irr::io::IFileSystem& fileSystem, const ArchiveSelection& selection);
-    ~MediaFileArchive() override;
     MediaFileArchive(const MediaFileArchive&) = delete;
     MediaFileArchive& operator=(const MediaFileArchive&) = delete;
 
@@ -29,7 +29,7 @@ private:
 
     irr::io::IFileSystem& fileSystem_;   // makes the lists; owns this archive
     const ArchiveSelection& selection_;  // default archive and password, filled at start-up
-    mutable irr::io::IFileList* list_;   // the default archive's members
+    mutable IrrlichtRef<irr::io::IFileList> list_;  // the default archive's members
     mutable std::string listedArchive_;  // the archive and password the list was read with
     mutable std::string listedPassword_;
     mutable bool listed_ = false;        // the list was read at all

@@ -61,7 +61,7 @@ void SystemServices::LoadSaveData() { saved_.Load(VariableFile(kSaveFileName)); 
 
 void SystemServices::WriteSaveData() { saved_.Write(VariableFile(kSaveFileName)); }
 
-bool SystemServices::PointInRect(int x, int y, const ScreenRect& rect) {
+bool SystemServices::PointInRect(int x, int y, const PixelRect& rect) {
     return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;
 }
 

@@ -10,6 +10,7 @@
 #include "base/RandomGenerator.h"
 #include "base/SaveData.h"
 #include "sys/Clock.h"
+#include "sys/PixelRect.h"
 #include "text/ItemGroups.h"
 #include "text/RunTimeVariables.h"
 
@@ -22,13 +23,9 @@
 
 namespace tavn {
 
-struct ScreenRect {
-    int left = 0, top = 0, right = 0, bottom = 0;  // bounds, all included
-};
-
 class SystemServices {
 public:
-    static constexpr int kFatalErrorMode = 3;  // built-in entry "10": show the box and quit
+    static constexpr int kFatalErrorMode = 3;  // the error mode that shows the box and quits
 
     // Seeds the random generator from the host, records the working directory.
     explicit SystemServices(const sys::TimeSource& clock = sys::SystemClock());
@@ -61,7 +58,7 @@ public:
     const std::string& VersionText() const { return versionText_; }  // "%ld.%ld.%ld.%ld"
     const sys::TimeSource& Clock() const { return *clock_; }
 
-    static bool PointInRect(int x, int y, const ScreenRect& rect);
+    static bool PointInRect(int x, int y, const PixelRect& rect);  // right and bottom count as inside
     static uint64_t FileSize(const std::string& name);  // largest value when it does not open
 
     bool RegistryDeleteValue(std::string_view root, std::string_view keyAndValue);

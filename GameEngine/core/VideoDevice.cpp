@@ -82,8 +82,8 @@ bool VideoDevice::TryDriverRow(const DeviceRequest& request, E_DRIVER_TYPE type,
     parameters.HighPrecisionFPU = false;
     parameters.Doublebuffer = request.doubleBuffer;
     parameters.LoggingLevel = irr::ELL_NONE;
-    device_ = irr::createDeviceEx(parameters);
-    if (device_ == nullptr) return false;
+    device_ = Adopt(irr::createDeviceEx(parameters));
+    if (!device_) return false;
     driver_ = device_->getVideoDriver();
     sceneManager_ = device_->getSceneManager();
     gui_ = device_->getGUIEnvironment();
@@ -133,8 +133,7 @@ void VideoDevice::Record(const DeviceRequest& request, int32_t code, std::string
 }
 
 void VideoDevice::Close() {
-    if (device_ != nullptr) device_->drop();
-    device_ = nullptr;
+    device_.Reset();
     driver_ = nullptr;
     sceneManager_ = nullptr;
     gui_ = nullptr;
@@ -180,7 +179,7 @@ void VideoDevice::SetMipMaps(bool on) {
     if (driver_ != nullptr) driver_->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, on);
 }
 
-bool VideoDevice::Run() { return device_ == nullptr || device_->run(); }
+bool VideoDevice::Run() { return !device_ || device_->run(); }
 
 bool VideoDevice::PumpWindowMessages(InputReceiver& input) {
     if (!Has2D()) return true;
@@ -233,8 +232,8 @@ void VideoDevice::DropPendingInput() {
 FrameImage VideoDevice::CaptureFrame() {
     FrameImage frame;
     if (Has3D()) {
-        irr::video::IImage* shot = driver_->createScreenShot();
-        if (shot == nullptr) return frame;
+        const IrrlichtRef<irr::video::IImage> shot = Adopt(driver_->createScreenShot());
+        if (!shot) return frame;
         frame.width = static_cast<int>(shot->getDimension().Width);
         frame.height = static_cast<int>(shot->getDimension().Height);
         frame.pixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
@@ -244,7 +243,6 @@ FrameImage VideoDevice::CaptureFrame() {
                 frame.pixels[static_cast<size_t>(y * frame.width + x)] = c.color & 0xFFFFFF;
             }
         }
-        shot->drop();
     } else if (Has2D()) {
         const sys::DesktopSize client = surfaceWindow_.ClientSize();
         frame.width = client.width;

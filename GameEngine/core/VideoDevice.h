@@ -9,10 +9,10 @@
 #pragma once
 
 #include "core/InputReceiver.h"
+#include "core/IrrlichtApi.h"
+#include "core/IrrlichtRef.h"
 #include "sys/DesktopWindows.h"
 #include "sys/SurfaceWindow.h"
-
-#include "core/IrrlichtApi.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,7 +65,7 @@ public:
     bool Open(const DeviceRequest& request, InputReceiver& input);
     void Close();  // releases the device and the window
 
-    bool Has3D() const { return device_ != nullptr; }
+    bool Has3D() const { return static_cast<bool>(device_); }
     bool Has2D() const { return surfaceWindow_.IsOpen(); }
     int32_t DriverCode() const { return driverCode_; }  // 1 to 9, 0 when closed
     const std::string& DriverName() const { return driverName_; }
@@ -94,7 +94,7 @@ public:
 
     FrameImage CaptureFrame();  // the frame as drawn
 
-    irr::IrrlichtDevice* Device() const { return device_; }
+    irr::IrrlichtDevice* Device() const { return device_.Get(); }
     irr::video::IVideoDriver* Driver() const { return driver_; }
     irr::scene::ISceneManager* SceneManager() const { return sceneManager_; }
     irr::gui::IGUIEnvironment* Gui() const { return gui_; }
@@ -109,7 +109,7 @@ private:
     std::optional<sys::WindowPoint> CentredOnDesktop(sys::DesktopSize desktop) const;
     void Record(const DeviceRequest& request, int32_t code, std::string name);
 
-    irr::IrrlichtDevice* device_ = nullptr;                // the 3D device, or none
+    IrrlichtRef<irr::IrrlichtDevice> device_;              // the 3D device, or none
     irr::video::IVideoDriver* driver_ = nullptr;           // its video driver
     irr::scene::ISceneManager* sceneManager_ = nullptr;    // its scene
     irr::gui::IGUIEnvironment* gui_ = nullptr;             // its GUI environment

@@ -1,6 +1,8 @@
 // Opening the sound output.
 #include "render/AudioOutput.h"
 
+#include <AL/alc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // has none, so that the game also runs on a terminal or desktop without sound.
 #pragma once
 
-#include <AL/alc.h>
+#include "render/OpenAlTypes.h"
 
 namespace tavn {
 

@@ -6,6 +6,7 @@
 #include "render/CSound.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <algorithm>
 #include <chrono>

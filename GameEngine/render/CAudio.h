@@ -6,8 +6,7 @@
 
 #include "archive/ArchiveSelection.h"
 #include "core/AudioDevices.h"
-
-#include <AL/alc.h>
+#include "render/OpenAlTypes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -313,9 +313,8 @@ bool CImage2D::DrawKeyedCopy(sys::PixelSurface& target, const ImagePlacement& pl
         d.bottom = screenHeight;
     }
     surface_.SetColourKey(colourKey);
-    const auto rect = [](const PixelRect& r) { return sys::SurfaceRect{r.left, r.top, r.right, r.bottom}; };
-    const sys::SurfaceRect clipRect = clip != nullptr ? rect(*clip) : sys::SurfaceRect{0, 0, screenWidth, screenHeight};
-    return surface_.CopyKeyedTo(target, rect(s), rect(d), &clipRect);
+    const PixelRect clipRect = clip != nullptr ? *clip : PixelRect{0, 0, screenWidth, screenHeight};
+    return surface_.CopyKeyedTo(target, s, d, &clipRect);
 }
 
 bool CImage2D::DrawOnProcessor(sys::PixelSurface& target, const ImagePlacement& placement, const PixelRect* clip) {

@@ -74,18 +74,14 @@ int FieldInteger(std::string_view field) {
 
 }  // namespace
 
-CImageLoader::~CImageLoader() {
-    if (decoder_ != nullptr) decoder_->drop();
-}
-
 irr::video::IVideoDriver* CImageLoader::Decoder() {
-    if (decoder_ == nullptr) {
+    if (!decoder_) {
         irr::SIrrlichtCreationParameters parameters;
         parameters.DriverType = irr::video::EDT_NULL;
         parameters.LoggingLevel = irr::ELL_NONE;
-        decoder_ = irr::createDeviceEx(parameters);
+        decoder_ = Adopt(irr::createDeviceEx(parameters));
     }
-    return decoder_ != nullptr ? decoder_->getVideoDriver() : nullptr;
+    return decoder_ ? decoder_->getVideoDriver() : nullptr;
 }
 
 uint32_t CImageLoader::RoundUpToPowerOfTwo(uint32_t side) {
@@ -99,29 +95,26 @@ bool CImageLoader::NamesAlphaPicture(std::string_view name) {
     return name.find(".tga") != std::string_view::npos || name.find(".TGA") != std::string_view::npos;
 }
 
-irr::io::IReadFile* CImageLoader::OpenPicture(const std::string& name,
-                                              const ArchiveSelection& archive) {
+IrrlichtRef<irr::io::IReadFile> CImageLoader::OpenPicture(const std::string& name, const ArchiveSelection& archive) {
     if (const std::optional<ArchivePath> path = SplitAtSeparator(name)) {
-        if (KindOfArchive(path->archive) == ArchiveKind::Unknown) return nullptr;
+        if (KindOfArchive(path->archive) == ArchiveKind::Unknown) return {};
         ExtractedMember member = ExtractArchiveMember(path->archive, path->member, archive.password);
-        if (!member.Found() || member.bytes.empty()) return nullptr;
-        return new IrrlichtReadFile(std::make_unique<MemoryFileReader>(std::move(member.bytes)), name.c_str());
+        if (!member.Found() || member.bytes.empty()) return {};
+        return Adopt<irr::io::IReadFile>(new IrrlichtReadFile(std::make_unique<MemoryFileReader>(std::move(member.bytes)), name.c_str()));
     }
     OpenedFile opened = OpenMediaFile(name.c_str(), archive);
-    if (!opened.reader || opened.memberMissing) return nullptr;
-    return new IrrlichtReadFile(std::move(opened.reader), name.c_str());
+    if (!opened.reader || opened.memberMissing) return {};
+    return Adopt<irr::io::IReadFile>(new IrrlichtReadFile(std::move(opened.reader), name.c_str()));
 }
 
 irr::video::ITexture* CImageLoader::DecodeTexture(irr::video::IVideoDriver& driver, const std::string& name,
                                                  const ArchiveSelection& archive) {
-    irr::io::IReadFile* file = OpenPicture(name, archive);
-    if (file == nullptr) return nullptr;
-    irr::video::IImage* image = driver.createImageFromFile(file);
-    file->drop();
-    if (image == nullptr) return nullptr;
-    irr::video::ITexture* texture = WithoutMipMaps(driver, [&] { return driver.addTexture(name.c_str(), image); });
+    const IrrlichtRef<irr::io::IReadFile> file = OpenPicture(name, archive);
+    if (!file) return nullptr;
+    const IrrlichtRef<irr::video::IImage> image = Adopt(driver.createImageFromFile(file.Get()));
+    if (!image) return nullptr;
+    irr::video::ITexture* texture = WithoutMipMaps(driver, [&] { return driver.addTexture(name.c_str(), image.Get()); });
     if (texture != nullptr) pictureSizes_[name] = image->getDimension();
-    image->drop();
     return texture;
 }
 
@@ -148,19 +141,17 @@ bool CImageLoader::LoadSurface(Kind kind, const std::string& name, const Archive
     if (kind == Kind::Texture) return false;
     irr::video::IVideoDriver* decoder = Decoder();
     if (decoder == nullptr) return false;
-    irr::io::IReadFile* file = OpenPicture(name, archive);
-    if (file == nullptr) return false;
-    irr::video::IImage* image = decoder->createImageFromFile(file);
-    file->drop();
-    if (image == nullptr) return false;
+    const IrrlichtRef<irr::io::IReadFile> file = OpenPicture(name, archive);
+    if (!file) return false;
+    const IrrlichtRef<irr::video::IImage> image = Adopt(decoder->createImageFromFile(file.Get()));
+    if (!image) return false;
     const int pictureWidth = static_cast<int>(image->getDimension().Width);
     const int pictureHeight = static_cast<int>(image->getDimension().Height);
     const PixelRect part = rectangle != nullptr ? *rectangle : PixelRect{0, 0, pictureWidth, pictureHeight};
     const bool hasAlpha = NamesAlphaPicture(name);
     if (surface.Create(part.Width(), part.Height(), true)) {
-        CopyPicture(*image, part, hasAlpha, surface);
+        CopyPicture(*image.Get(), part, hasAlpha, surface);
     }
-    image->drop();
     if (!surface.Exists()) return false;
     surface.SetColourKey(kSurfaceColourKey);
     lastWidth_ = surface.Width();

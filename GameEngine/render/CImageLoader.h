@@ -9,6 +9,7 @@
 
 #include "archive/ArchiveSelection.h"
 #include "core/IrrlichtApi.h"
+#include "core/IrrlichtRef.h"
 #include "render/TexturePackEntry.h"
 #include "sys/PixelSurface.h"
 
@@ -21,19 +22,6 @@
 
 namespace tavn {
 
-// A rectangle in pixels: left, top, right, bottom.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    bool operator==(const PixelRect&) const = default;
-};
-
 class CImageLoader {
 public:
     static constexpr size_t kMaxName = 260;  // names are kept to 259 characters
@@ -43,7 +31,6 @@ public:
     static constexpr int kSurfaceBits = 32;                    // every surface's depth
 
     CImageLoader() = default;
-    ~CImageLoader();  // stops the picture decoder
     CImageLoader(const CImageLoader&) = delete;
     CImageLoader& operator=(const CImageLoader&) = delete;
 
@@ -95,7 +82,7 @@ public:
                                                         const std::string* pictureArchive);
 
 private:
-    irr::io::IReadFile* OpenPicture(const std::string& name, const ArchiveSelection& archive);
+    IrrlichtRef<irr::io::IReadFile> OpenPicture(const std::string& name, const ArchiveSelection& archive);
     // Decodes the picture and adds it to the driver's texture cache under its name.
     irr::video::ITexture* DecodeTexture(irr::video::IVideoDriver& driver, const std::string& name, const ArchiveSelection& archive);
     irr::video::IVideoDriver* Decoder();  // the picture loaders, started on first use
@@ -112,7 +99,7 @@ private:
     // The pictures' own sizes: the software renderers shrink textures as they make them.
     std::map<std::string, irr::core::dimension2du> pictureSizes_;  // by requested name
     int stockCounter_ = 0;             // the last blank image's number
-    irr::IrrlichtDevice* decoder_ = nullptr;  // a device without a window that lends its picture loaders
+    IrrlichtRef<irr::IrrlichtDevice> decoder_;  // a device without a window that lends its picture loaders
 };
 
 }  // namespace tavn

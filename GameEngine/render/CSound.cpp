@@ -6,6 +6,8 @@
 #include "render/SoundSource.h"
 #include "text/TextUtilities.h"
 
+#include <AL/al.h>
+
 #include <chrono>
 
 namespace tavn {

@@ -5,9 +5,8 @@
 #pragma once
 
 #include "render/Mp3Stream.h"
+#include "render/OpenAlTypes.h"
 #include "render/WaveHeader.h"
-
-#include <AL/al.h>
 
 #include <atomic>
 #include <cstdint>

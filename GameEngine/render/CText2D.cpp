@@ -2,7 +2,10 @@
 
 #include "archive/IrrlichtReadFile.h"
 #include "archive/MediaFiles.h"
+#include "core/IrrlichtRef.h"
 #include "text/TextUtilities.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -95,8 +98,8 @@ cairo_surface_t* LoadFillPicture(irr::video::IVideoDriver* driver, const std::st
     OpenedFile opened = OpenMediaFile(name.c_str(), archive);
     if (!opened.reader || opened.memberMissing) return nullptr;
     IrrlichtReadFile file(std::move(opened.reader), name.c_str());
-    irr::video::IImage* picture = driver->createImageFromFile(&file);
-    if (picture == nullptr) return nullptr;
+    const IrrlichtRef<irr::video::IImage> picture = Adopt(driver->createImageFromFile(&file));
+    if (!picture) return nullptr;
     const irr::core::dimension2du size = picture->getDimension();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.Width), static_cast<int>(size.Height));
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
@@ -109,7 +112,6 @@ cairo_surface_t* LoadFillPicture(irr::video::IVideoDriver* driver, const std::st
         PixelCanvas::Premultiply(target);
         cairo_surface_mark_dirty(surface);
     }
-    picture->drop();
     return surface;
 }
 

@@ -7,8 +7,7 @@
 #pragma once
 
 #include "archive/ArchiveSelection.h"
-
-#include <cairo.h>
+#include "render/CairoTypes.h"
 
 #include <map>
 #include <memory>

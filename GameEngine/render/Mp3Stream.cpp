@@ -1,6 +1,7 @@
 // One MP3 sound streamed into OpenAL.
 #include "render/Mp3Stream.h"
 
+#include <AL/al.h>
 #include <mpg123.h>
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // keeps filled. Plays once or loops over the whole file; pause, resume and stop.
 #pragma once
 
-#include <AL/al.h>
+#include "render/OpenAlTypes.h"
 
 #include <array>
 #include <cstdint>

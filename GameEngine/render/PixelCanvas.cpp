@@ -1,5 +1,7 @@
 #include "render/PixelCanvas.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // draws and turns them back when it closes. Pixels without alpha are drawn as opaque RGB.
 #pragma once
 
-#include <cairo.h>
+#include "render/CairoTypes.h"
 
 #include <array>
 #include <cstdint>

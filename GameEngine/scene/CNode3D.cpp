@@ -60,10 +60,9 @@ bool CNode3D::CreateRectangle(const RectangleRecord& record) {
     irr::scene::ISceneManager* scene = Scene();
     if (scene == nullptr) return true;
     Release();
-    auto* quad = new FacingQuadSceneNode(parent_ != nullptr ? parent_ : scene->getRootSceneNode(), scene,
-                                         irr::core::dimension2df(1, 1), kWhite, kWhite);
-    node_ = quad;
-    quad->drop();  // the scene holds it now
+    // The scene holds the node from here on.
+    node_ = Adopt(new FacingQuadSceneNode(parent_ != nullptr ? parent_ : scene->getRootSceneNode(), scene,
+                                          irr::core::dimension2df(1, 1), kWhite, kWhite)).Get();
     Rectangle(record.textureName, record.texture);
     SetPosition(record.position.X, record.position.Y, record.position.Z);
     SetRotation(0, 0, 0);
@@ -136,9 +135,10 @@ bool CNode3D::UsePackMember(const std::string& name) {
 }
 
 bool CNode3D::UseTexture(irr::video::ITexture* texture, const irr::core::dimension2du& size, const std::string& logName) {
-    texture->grab();
+    IrrlichtRef<irr::video::ITexture> hold(texture);  // taken first: it may be the texture let go of next
     LetGoOfTexture();
     texture_ = texture;
+    textureHold_ = std::move(hold);
     textureShared_ = false;
     SetMaterialTexture(0, texture);
     textureSize_ = size;
@@ -153,13 +153,12 @@ bool CNode3D::UseTexture(irr::video::ITexture* texture, const irr::core::dimensi
 
 // An owned texture leaves the library's cache with its last user; a pack's texture stays.
 void CNode3D::LetGoOfTexture() {
-    irr::video::ITexture* texture = texture_;
-    texture_ = nullptr;
+    irr::video::ITexture* texture = std::exchange(texture_, nullptr);
+    const IrrlichtRef<irr::video::ITexture> hold = std::move(textureHold_);
     if (texture == nullptr || textureShared_) return;
     irr::video::IVideoDriver* driver = Driver();
     constexpr irr::s32 kOnlyCacheAndThisNode = 2;
     if (driver != nullptr && texture->getReferenceCount() <= kOnlyCacheAndThisNode) driver->removeTexture(texture);
-    texture->drop();
 }
 
 bool CNode3D::LoadModel(const std::string& fileName, irr::scene::ISceneNode* parent) {
@@ -247,14 +246,12 @@ bool CNode3D::HitTest(int x, int y) const {
     if (node_ == nullptr || scene == nullptr || collisions == nullptr) return false;
     node_->updateAbsolutePosition();
     const irr::core::line3df ray = collisions->getRayFromScreenCoordinates(irr::core::position2di(x, y), scene->getActiveCamera());
-    irr::scene::ITriangleSelector* selector = scene->createTriangleSelectorFromBoundingBox(node_);
-    if (selector == nullptr) return false;
+    const IrrlichtRef<irr::scene::ITriangleSelector> selector = Adopt(scene->createTriangleSelectorFromBoundingBox(node_));
+    if (!selector) return false;
     irr::core::vector3df point;
     irr::core::triangle3df triangle;
     irr::scene::ISceneNode* hitNode = nullptr;
-    const bool hit = collisions->getCollisionPoint(ray, selector, point, triangle, hitNode);
-    selector->drop();
-    return hit;
+    return collisions->getCollisionPoint(ray, selector.Get(), point, triangle, hitNode);
 }
 
 int CNode3D::FindMaterial(const std::string& textureName, int first) const {

@@ -7,6 +7,7 @@
 // succeeds without content, getters answer zero, hit tests miss and stored values are kept.
 #pragma once
 
+#include "core/IrrlichtRef.h"
 #include "core/SceneItem.h"
 #include "render/ImageContext.h"
 #include "scene/AnimationList.h"
@@ -133,6 +134,7 @@ private:
     irr::scene::ISceneNode* node_ = nullptr;        // the node in the scene, or none
     irr::scene::ISceneNode* parent_ = nullptr;      // the parent given at creation, or none
     irr::video::ITexture* texture_ = nullptr;       // the rectangle's texture, or none
+    IrrlichtRef<irr::video::ITexture> textureHold_; // the node's reference to it, unless it is a pack's
     float alpha_ = 0;                               // the last alpha set
     bool textureShared_ = false;                    // the texture is a pack's, kept in the cache
     irr::core::dimension2df rectangleSize_;         // at scale 1, in screen widths; zero for a model

@@ -1,5 +1,6 @@
 #include "scene/Fires.h"
 
+#include "core/IrrlichtRef.h"
 #include "scene/CNode3D.h"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ FireHandle Fires::CreateFire(const FireDescription& description) {
     }
     irr::scene::IParticleSystemSceneNode* particles = MakeParticles(description);
     auto record = std::make_unique<LightFlickerRecord>();
-    record->owner = LightHeldNode<irr::scene::IParticleSystemSceneNode>(particles);
-    if (description.withLight) record->light = LightHeldNode<irr::scene::ILightSceneNode>(MakeLight(particles, description));
+    record->owner = IrrlichtRef<irr::scene::IParticleSystemSceneNode>(particles);
+    if (description.withLight) record->light = IrrlichtRef<irr::scene::ILightSceneNode>(MakeLight(particles, description));
     record->active = true;
     record->lastFrame = flicker_.FrameCounter();
     record->dueTime = flicker_.Clock().TickCount();
@@ -49,15 +50,12 @@ irr::scene::IParticleSystemSceneNode* Fires::MakeParticles(const FireDescription
     const irr::core::aabbox3df box(-halfWidth, 0, -halfDepth, halfWidth, kBoxHeight, halfDepth);
     const irr::u32 lifeMin = NotNegative(description.lifeMin);
     const irr::u32 ratesMin = NotNegative(description.particlesPerSecondMin);
-    irr::scene::IParticleEmitter* emitter = particles->createBoxEmitter(
+    const auto emitter = Adopt(particles->createBoxEmitter(
         box, kRising, ratesMin, std::max(ratesMin, NotNegative(description.particlesPerSecondMax)), kFaintestStart,
         kDarkestStart, lifeMin, std::max(lifeMin, NotNegative(description.lifeMax)), static_cast<irr::s32>(description.spread),
-        description.particleSize, description.particleSize);
-    particles->setEmitter(emitter);
-    emitter->drop();
-    irr::scene::IParticleAffector* fade = particles->createFadeOutParticleAffector(kFadedOut, kFadeOutMs);
-    particles->addAffector(fade);
-    fade->drop();
+        description.particleSize, description.particleSize));
+    particles->setEmitter(emitter.Get());
+    particles->addAffector(Adopt(particles->createFadeOutParticleAffector(kFadedOut, kFadeOutMs)).Get());
     particles->setMaterialFlag(irr::video::EMF_LIGHTING, false);
     if (description.textureName != nullptr) particles->setMaterialTexture(0, GetTexture(context_, description.textureName));
     particles->setMaterialType(irr::video::EMT_TRANSPARENT_VERTEX_ALPHA);

@@ -2,15 +2,16 @@
 // change the worker has chosen for the light but the main thread has not made yet.
 #pragma once
 
-#include "scene/LightHeldNode.h"
+#include "core/IrrlichtApi.h"
+#include "core/IrrlichtRef.h"
 
 #include <cstdint>
 
 namespace tavn {
 
 struct LightFlickerRecord {
-    LightHeldNode<irr::scene::IParticleSystemSceneNode> owner;  // the fire's particles, or none once let go
-    LightHeldNode<irr::scene::ILightSceneNode> light;           // the flickering light, or none
+    IrrlichtRef<irr::scene::IParticleSystemSceneNode> owner;  // the fire's particles, or none once let go
+    IrrlichtRef<irr::scene::ILightSceneNode> light;           // the flickering light, or none
     bool active = false;        // flickering
     bool ownerVisible = true;   // the particles were visible when the main thread last looked
     uint32_t dueTime = 0;       // tick before which the light does not change

@@ -2,7 +2,8 @@
 // colour it shows, and the fade track with its step, timing and frame guard.
 #pragma once
 
-#include "scene/LightHeldNode.h"
+#include "core/IrrlichtApi.h"
+#include "core/IrrlichtRef.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,7 @@ inline ColourTrack UnchangedColourTrack() {
 struct LightRecord {
     std::string group;                             // the group the light belongs to
     std::string name;                              // the light's name
-    LightHeldNode<irr::scene::ILightSceneNode> light;  // the light, held while the record lives
+    IrrlichtRef<irr::scene::ILightSceneNode> light;  // the light, held while the record lives
     irr::video::SColorf colour;                    // the diffuse colour the light shows, or is about to
     bool colourPending = false;                    // colour not yet given to the light
     bool colourActive = false;                     // the colour track is playing

@@ -43,7 +43,7 @@ bool Lights::AddLight(const char* group, const char* name, const irr::core::vect
     auto record = std::make_unique<LightRecord>();
     record->group = group;
     record->name = name;
-    record->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+    record->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     record->colour = colour;
     animator_.Tracks().WithRecords([&](LightTrackList::Records& records) { records.push_back(std::move(record)); });
     return true;

@@ -1,5 +1,6 @@
 #include "scene/ParticleEffects.h"
 
+#include "core/IrrlichtRef.h"
 #include "scene/CNode3D.h"
 
 #include <algorithm>
@@ -29,9 +30,7 @@ irr::scene::ISceneManager* Scene(const ImageContext& context) {
 }
 
 void FadeOut(irr::scene::IParticleSystemSceneNode* particles, irr::u32 milliseconds) {
-    irr::scene::IParticleAffector* fade = particles->createFadeOutParticleAffector(kFadedOut, milliseconds);
-    particles->addAffector(fade);
-    fade->drop();
+    particles->addAffector(Adopt(particles->createFadeOutParticleAffector(kFadedOut, milliseconds)).Get());
 }
 
 // Unlit, see-through by vertex alpha, with the picture when one is named.
@@ -42,9 +41,7 @@ void Dress(const ImageContext& context, irr::scene::IParticleSystemSceneNode* pa
 }
 
 void DeleteAfter(irr::scene::ISceneManager* scene, irr::scene::ISceneNode* node, irr::u32 milliseconds) {
-    irr::scene::ISceneNodeAnimator* deletion = scene->createDeleteAnimator(milliseconds);
-    node->addAnimator(deletion);
-    deletion->drop();
+    node->addAnimator(Adopt(scene->createDeleteAnimator(milliseconds)).Get());
 }
 
 }  // namespace
@@ -56,16 +53,12 @@ irr::scene::IParticleSystemSceneNode* StarBurst(const ImageContext& context, con
         false, description.parent, -1, irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 0), irr::core::vector3df(1, 1, 1));
     const irr::u32 lifeMin = NotNegative(description.lifeMin);
     const irr::u32 lifeMax = std::max(lifeMin, NotNegative(description.lifeMax));
-    irr::scene::IParticleEmitter* emitter = particles->createSphereEmitter(
+    particles->setEmitter(Adopt(particles->createSphereEmitter(
         description.centre, kStarSphereRadius, description.direction, 0, NotNegative(description.particlesPerSecondMax),
-        kStarDarkest, kStarBrightest, lifeMin, lifeMax, description.spread, description.particleSize, description.particleSize);
-    particles->setEmitter(emitter);
-    emitter->drop();
+        kStarDarkest, kStarBrightest, lifeMin, lifeMax, description.spread, description.particleSize, description.particleSize)).Get());
     FadeOut(particles, kStarFadeOutMs);
     if (description.gravity != irr::core::vector3df(0, 0, 0)) {
-        irr::scene::IParticleAffector* gravity = particles->createGravityAffector(description.gravity, lifeMax / 2);
-        particles->addAffector(gravity);
-        gravity->drop();
+        particles->addAffector(Adopt(particles->createGravityAffector(description.gravity, lifeMax / 2)).Get());
     }
     Dress(context, particles, description.textureName);
     DeleteAfter(scene, particles, lifeMax);
@@ -78,11 +71,9 @@ irr::scene::IParticleSystemSceneNode* SmokePuff(const ImageContext& context, con
     if (scene == nullptr) return nullptr;
     irr::scene::IParticleSystemSceneNode* particles = scene->addParticleSystemSceneNode(
         false, description.parent, -1, description.position, irr::core::vector3df(0, 0, 0), irr::core::vector3df(1, 1, 1));
-    irr::scene::IParticleEmitter* emitter = particles->createBoxEmitter(
+    particles->setEmitter(Adopt(particles->createBoxEmitter(
         description.box, kSmokeRising, 0, kSmokeRateMax, kSmokeDarkest, kSmokeBrightest, 0, kSmokeLifeMax, kSmokeSpread,
-        description.particleSize, description.particleSize);
-    particles->setEmitter(emitter);
-    emitter->drop();
+        description.particleSize, description.particleSize)).Get());
     FadeOut(particles, kSmokeFadeOutMs);
     Dress(context, particles, description.textureName);
     DeleteAfter(scene, particles, kSmokePuffLifeMs);

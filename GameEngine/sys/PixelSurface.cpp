@@ -9,7 +9,7 @@ namespace {
 
 SDL_Surface* AsSurface(void* surface) { return static_cast<SDL_Surface*>(surface); }
 
-SDL_Rect ToSdl(const SurfaceRect& r) { return SDL_Rect{r.left, r.top, r.Width(), r.Height()}; }
+SDL_Rect ToSdl(const PixelRect& r) { return SDL_Rect{r.left, r.top, r.Width(), r.Height()}; }
 
 }  // namespace
 
@@ -75,8 +75,8 @@ void PixelSurface::Fill(uint32_t value) {
     if (surface_ != nullptr) SDL_FillRect(AsSurface(surface_), nullptr, value);
 }
 
-bool PixelSurface::CopyKeyedTo(PixelSurface& target, const SurfaceRect& source, const SurfaceRect& destination,
-                               const SurfaceRect* clip) const {
+bool PixelSurface::CopyKeyedTo(PixelSurface& target, const PixelRect& source, const PixelRect& destination,
+                               const PixelRect* clip) const {
     if (surface_ == nullptr || target.surface_ == nullptr || &target == this) return false;
     if (source.Width() <= 0 || source.Height() <= 0 || destination.Width() <= 0 || destination.Height() <= 0) return false;
     SDL_Surface* from = AsSurface(surface_);

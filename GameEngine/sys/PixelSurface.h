@@ -4,20 +4,11 @@
 // stretched when the sizes differ. Hides every SDL call.
 #pragma once
 
+#include "sys/PixelRect.h"
+
 #include <cstdint>
 
 namespace tavn::sys {
-
-// A rectangle of surface pixels: left, top, right, bottom.
-struct SurfaceRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
 
 class PixelSurface {
 public:
@@ -51,8 +42,8 @@ public:
 
     // Copies the source part into the target part, skipping keyed pixels and stretching when the
     // sizes differ, within the target's clip when given. False when nothing could be copied.
-    bool CopyKeyedTo(PixelSurface& target, const SurfaceRect& source, const SurfaceRect& destination,
-                     const SurfaceRect* clip = nullptr) const;
+    bool CopyKeyedTo(PixelSurface& target, const PixelRect& source, const PixelRect& destination,
+                     const PixelRect* clip = nullptr) const;
 
     void* Handle() const { return surface_; }  // for the other surface layers of this folder
 

@@ -1,7 +1,6 @@
 #include "base/SystemServices.h"
 
 #include "base/ErrorLog.h"
-#include "persist/SettingsStore.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -18,13 +18,19 @@ namespace {
 using test::FakeClock;
 using test::TestFolder;
 
-const BuiltInBlockFormat kFormat{std::string(70, 'S'), std::string(30, 'E'), "ScrambleKey"};
+// Settings that give an error mode, attached to the services while they live.
+class ErrorModeSettings final : public ErrorModeSource {
+public:
+    ErrorModeSettings(SystemServices& services, int mode) : services_(services), mode_(mode) { services_.AttachSettings(this); }
+    ~ErrorModeSettings() override { services_.AttachSettings(nullptr); }
+    ErrorModeSettings(const ErrorModeSettings&) = delete;
+    ErrorModeSettings& operator=(const ErrorModeSettings&) = delete;
+    std::optional<int> ErrorMode() const override { return mode_; }
 
-std::vector<uint8_t> BlockWithErrorMode(int mode) {
-    std::vector<std::string> values(10, std::string(1, '\0'));
-    values[9] = std::string(1, static_cast<char>(mode));
-    return BuiltInEntries::Encode(values, kFormat);
-}
+private:
+    SystemServices& services_;  // the services it is attached to
+    int mode_;                  // the mode it gives
+};
 
 class SystemServicesTest : public ::testing::Test {
 protected:
@@ -84,8 +90,7 @@ TEST_F(SystemServicesTest, OnlyErrorModeThreeShowsTheReportAndQuits) {
         SystemServices local(clock);
         std::vector<std::string> shown;
         local.SetFatalPresenter([&](const std::string& line) { shown.push_back(line); });
-        const std::vector<uint8_t> block = BlockWithErrorMode(mode);
-        SettingsStore settings(local, block, kFormat);
+        const ErrorModeSettings settings(local, mode);
         const std::string line = local.ReportError("Tavn", "Failed to create game environment!");
         EXPECT_EQ(local.QuitRequested(), mode == 3) << "mode " << mode;
         EXPECT_EQ(shown, mode == 3 ? std::vector{line} : std::vector<std::string>{}) << "mode " << mode;
@@ -118,7 +123,7 @@ TEST_F(SystemServicesTest, DestructionWritesSaveDataOnceMore) {
 }
 
 TEST(SystemServices, PointInRectIncludesItsBounds) {
-    const ScreenRect rect{10, 20, 30, 40};
+    const PixelRect rect{10, 20, 30, 40};
     const struct {
         int x, y;
         bool inside;
@@ -155,8 +160,7 @@ TEST(SystemServicesFatal, WithoutADisplayTheFatalLineGoesToStandardErrorAndQuits
     TestFolder folder;
     FakeClock clock;
     SystemServices services(clock);
-    const std::vector<uint8_t> block = BlockWithErrorMode(3);
-    SettingsStore settings(services, block, kFormat);
+    const ErrorModeSettings settings(services, 3);
     const char* display = std::getenv("DISPLAY");
     const std::string savedDisplay = display != nullptr ? display : "";
     ::unsetenv("DISPLAY");

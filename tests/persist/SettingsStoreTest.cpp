@@ -103,6 +103,21 @@ TEST_F(SettingsStoreTest, MissingUserIniGivesNoTextEntriesAndIsWrittenAtExit) {
     EXPECT_EQ(test::ReadText(folder.File("User.ini")), "[added]=[yes]\n");
 }
 
+TEST_F(SettingsStoreTest, GivesTheServicesTheErrorModeOfEntryTenWhileItLives) {
+    std::vector<std::string> shown;
+    services.SetFatalPresenter([&](const std::string& line) { shown.push_back(line); });
+    std::vector<std::string> builtIn(10, std::string(1, '\0'));
+    builtIn[9] = std::string(1, '\3');
+    EXPECT_EQ(Open("", builtIn).ErrorMode(), SystemServices::kFatalErrorMode);
+    const std::string line = services.ReportError("CEng", "fatal while the store lives");
+    EXPECT_EQ(shown, std::vector{line});
+    EXPECT_TRUE(services.QuitRequested());
+
+    store.reset();
+    services.ReportError("CEng", "after the store");
+    EXPECT_EQ(shown.size(), 1u) << "no error mode without the store";
+}
+
 TEST(BuiltInEntries, RoundTripWithTheKeyStreamRunningAcrossEntries) {
     const std::vector<std::string> values = {std::string(1, '\x07'), "two bytes", "", std::string(300, '\xFF')};
     const std::vector<uint8_t> block = BuiltInEntries::Encode(values, kFormat);

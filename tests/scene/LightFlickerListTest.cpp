@@ -21,8 +21,8 @@ protected:
         particles = device->getSceneManager()->addParticleSystemSceneNode(false);
         light = device->getSceneManager()->addLightSceneNode(particles, {}, irr::video::SColorf(0.25f, 0.25f, 0, 1));
         auto record = std::make_unique<LightFlickerRecord>();
-        record->owner = LightHeldNode<irr::scene::IParticleSystemSceneNode>(particles);
-        record->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+        record->owner = IrrlichtRef<irr::scene::IParticleSystemSceneNode>(particles);
+        record->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
         record->active = true;
         record->dueTime = kStart;
         fire = fires.Add(std::move(record));

@@ -131,7 +131,7 @@ protected:
 TEST_F(LightTrackListSceneTest, WorkedColoursReachTheLightWhenApplied) {
     irr::scene::ILightSceneNode* light = NewLight();
     auto playing = Playing({{0.25f, kColourUnchanged, 0.75f}});
-    playing->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+    playing->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     Add(std::move(playing));
     tracks.Step(kStart, 1);
     EXPECT_EQ(light->getLightData().DiffuseColor.r, 0.0f) << "the worker leaves the scene alone";
@@ -149,7 +149,7 @@ TEST_F(LightTrackListSceneTest, RecordsHoldTheirLightUntilFreed) {
     irr::scene::ILightSceneNode* light = NewLight();
     const irr::s32 before = light->getReferenceCount();
     auto record = Playing({});
-    record->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+    record->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     Add(std::move(record));
     EXPECT_EQ(light->getReferenceCount(), before + 1);
     EXPECT_EQ(tracks.Count(), 1);

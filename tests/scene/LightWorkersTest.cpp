@@ -83,7 +83,7 @@ TEST_F(LightWorkersTest, AnimatorPlaysAFadeOneStepPerDrawnFrame) {
     animator->Tracks().WithRecords([&](LightTrackList::Records& records) {
         auto record = std::make_unique<LightRecord>();
         for (size_t step = 0; step < 3; ++step) record->colourTrack[0][step] = steps[step];
-        record->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+        record->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
         record->colourActive = true;
         record->colourInterval = 50;
         record->colourDueTime = clock.TickCount();
@@ -114,7 +114,7 @@ TEST_F(LightWorkersTest, ClosingDeviceLetsGoOfEveryLightAndTheAnimatorGoesOn) {
     const irr::s32 before = light->getReferenceCount();
     animator->Tracks().WithRecords([&](LightTrackList::Records& records) {
         records.push_back(std::make_unique<LightRecord>());
-        records.back()->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+        records.back()->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     });
     animator->DeviceClosing();
     EXPECT_EQ(tables.BeforeFrame().Count(), 0);
@@ -135,11 +135,11 @@ TEST_F(LightWorkersTest, DestroyedWorkersLetGoOfTheirNodes) {
     const irr::s32 lightBefore = light->getReferenceCount();
     animator->Tracks().WithRecords([&](LightTrackList::Records& records) {
         records.push_back(std::make_unique<LightRecord>());
-        records.back()->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+        records.back()->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     });
     auto fire = std::make_unique<LightFlickerRecord>();
-    fire->owner = LightHeldNode<irr::scene::IParticleSystemSceneNode>(particles);
-    fire->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+    fire->owner = IrrlichtRef<irr::scene::IParticleSystemSceneNode>(particles);
+    fire->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     fire->active = true;
     flicker->Fires().Add(std::move(fire));
     EXPECT_EQ(light->getReferenceCount(), lightBefore + 2);
@@ -158,8 +158,8 @@ TEST_F(LightWorkersTest, FlickerChangesTheLightOfAVisibleFireOnly) {
     irr::scene::IParticleSystemSceneNode* particles = device->getSceneManager()->addParticleSystemSceneNode(false);
     irr::scene::ILightSceneNode* light = NewLight(particles);
     auto record = std::make_unique<LightFlickerRecord>();
-    record->owner = LightHeldNode<irr::scene::IParticleSystemSceneNode>(particles);
-    record->light = LightHeldNode<irr::scene::ILightSceneNode>(light);
+    record->owner = IrrlichtRef<irr::scene::IParticleSystemSceneNode>(particles);
+    record->light = IrrlichtRef<irr::scene::ILightSceneNode>(light);
     record->active = true;
     record->dueTime = clock.TickCount();
     flicker->Fires().Add(std::move(record));
