@@ -126,13 +126,14 @@ TEST_F(StartupTest, ARunMarksItselfExecutingAndSavesEveryFile) {
               (std::vector<std::string>{"TeardownAudio", "TeardownEnvironment"}));
 }
 
-TEST_F(StartupTest, MarkerIsNotWrittenWithoutAnOutputFolder) {
+TEST_F(StartupTest, MarkerIsWrittenOnAFreshTerminalToo) {
     tavn::ProcessObjects& process = Objects();
-    bool markerDuringRun = true;
+    bool markerDuringRun = false;
     runtime.gamesToPlay = 1;
     runtime.duringGame = [&] { markerDuringRun = fs::exists(Variable("output/executing")); };
     ASSERT_TRUE(RunProgram(process));
-    EXPECT_FALSE(markerDuringRun);
+    EXPECT_TRUE(markerDuringRun) << "the output folder the marker needs is made at start-up";
+    EXPECT_FALSE(fs::exists(Variable("output/executing")));
 }
 
 TEST_F(StartupTest, WithoutAPlatformNothingRuns) {

@@ -31,6 +31,11 @@ std::vector<uint8_t> ReadBytes(const std::string& path);  // empty when missing
 std::string ReadText(const std::string& path);           // empty when missing
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
+// Writes a money or accounts file as an older build or another program leaves it: without the
+// integrity record and last good copy beside it.
+void WriteUnrecordedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The copies of a damaged file kept aside beside it, oldest first.
+std::vector<std::string> KeptCopies(const std::string& path);
 
 // A clock whose every reading the test sets.
 class FakeClock final : public sys::TimeSource {
