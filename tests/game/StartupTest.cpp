@@ -169,6 +169,37 @@ TEST_F(StartupTest, EnvironmentFailureSkipsTheGameButStillShutsDown) {
     EXPECT_EQ(SavedCount("Game Launches"), 0);
 }
 
+TEST_F(StartupTest, AnEarlyStopLeavesTheFilesOfEarlierRunsAsTheyWere) {
+    enum class Stop { Attach, Environment, Scene };
+    for (const Stop stop : {Stop::Attach, Stop::Environment, Stop::Scene}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        TestFolder runFolder;
+        tavn::ProcessObjects& earlier = Objects();
+        runtime = {};
+        runtime.gamesToPlay = 1;
+        runtime.duringGame = [&] { earlier.gameSettings.SetBalance(kMainVariable, 1234.5f); };
+        ASSERT_TRUE(RunProgram(earlier));
+        objects.reset();  // the earlier run ends, as its process would
+        auto before = tavn::test::FolderContents(runFolder.Path());
+
+        tavn::ProcessObjects& process = Objects(stop == Stop::Attach ? std::optional<int>{9} : std::optional<int>{0});
+        runtime = {};
+        runtime.environmentOpens = stop != Stop::Environment;
+        runtime.sceneBuilds = stop != Stop::Scene;
+        EXPECT_EQ(RunProgram(process), stop != Stop::Attach);
+        objects.reset();
+
+        auto after = tavn::test::FolderContents(runFolder.Path());
+        if (stop == Stop::Attach) after.erase("variable/output/error.txt");
+        if (stop == Stop::Scene) {  // the launch that ended without a game is counted, nothing else changes
+            const auto journal = [](const auto& entry) { return entry.first.starts_with("variable/Journal.dat"); };
+            std::erase_if(after, journal);
+            std::erase_if(before, journal);
+        }
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(StartupTest, GameAsksForItsEnvironment) {
     ASSERT_TRUE(RunProgram(Objects()));
     const tavn::EngineCreationParameters& p = runtime.lastParameters;

@@ -47,6 +47,15 @@ void WriteUnrecordedFile(const std::string& path, const std::vector<uint8_t>& by
     std::filesystem::remove(path + GuardedFile::kCopySuffix, error);
 }
 
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        contents[name] = entry.is_directory() ? "<folder>" : ReadText(entry.path().string());
+    }
+    return contents;
+}
+
 std::vector<std::string> KeptCopies(const std::string& path) {
     std::vector<std::string> kept;
     for (int number = 1; std::filesystem::exists(path + GuardedFile::kKeptSuffix + std::to_string(number)); ++number) {

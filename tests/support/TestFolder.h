@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ void WriteText(const std::string& path, const std::string& text);
 // Writes a money or accounts file as an older build or another program leaves it: without the
 // integrity record and last good copy beside it.
 void WriteUnrecordedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Everything under the folder by its path relative to it: a file's bytes, or "<folder>".
+std::map<std::string, std::string> FolderContents(const std::string& folder);
 // The copies of a damaged file kept aside beside it, oldest first.
 std::vector<std::string> KeptCopies(const std::string& path);
 
