@@ -118,6 +118,31 @@ ImagePlacement PlaceImage(const ImageGeometry& g) {
     return placement;
 }
 
+bool ClipToScreen(PixelRect& d, PixelRect& s, int screenWidth, int screenHeight) {
+    if (d.right < 0 || d.left >= screenWidth || d.bottom < 0 || d.top >= screenHeight) return false;
+    if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return false;
+    const float scaleAcross = static_cast<float>(d.Width()) / static_cast<float>(s.Width());
+    const float scaleDown = static_cast<float>(d.Height()) / static_cast<float>(s.Height());
+    auto sourceSpan = [](int pixels, float scale) { return static_cast<int>(static_cast<float>(pixels) / scale); };
+    if (d.left < 0) {
+        s.left += sourceSpan(-d.left, scaleAcross);
+        d.left = 0;
+    }
+    if (d.top < 0) {
+        s.top += sourceSpan(-d.top, scaleDown);
+        d.top = 0;
+    }
+    if (d.right > screenWidth) {
+        s.right -= sourceSpan(d.right - screenWidth, scaleAcross);
+        d.right = screenWidth;
+    }
+    if (d.bottom > screenHeight) {
+        s.bottom -= sourceSpan(d.bottom - screenHeight, scaleDown);
+        d.bottom = screenHeight;
+    }
+    return true;
+}
+
 irr::video::SColor VertexColour(uint32_t tint, float alpha) {
     const uint32_t opacity = alpha > 0 && alpha < 1 ? static_cast<uint32_t>(alpha * 255.0f) : 255u;
     return irr::video::SColor((opacity << 24) | (tint & 0xFFFFFFu));
@@ -175,15 +200,27 @@ private:
     irr::core::matrix4 projection_;
 };
 
-// The software renderers' own copy of the picture, upright and keyed by the texture's alpha.
+// The texels that hold the source pixels, in the texture's original size, each side at the
+// nearest texel edge.
+irr::core::recti TexelsOf(const irr::video::ITexture& texture, irr::core::dimension2du extent, const PixelRect& s) {
+    const irr::core::dimension2du original = texture.getOriginalSize();
+    auto edge = [](int pixel, irr::u32 texels, irr::u32 pixels) {
+        return static_cast<int>(std::lround(static_cast<double>(pixel) * texels / pixels));
+    };
+    auto column = [&](int x) { return edge(x, original.Width, extent.Width); };
+    auto row = [&](int y) { return edge(y, original.Height, extent.Height); };
+    return irr::core::recti(column(s.left), row(s.top), column(s.right), row(s.bottom));
+}
+
+// The software renderers' own copy of the picture, upright and keyed by the texture's alpha. It is
+// cut to the screen first: Burning's renderer cuts a copy that starts beyond the screen's left or
+// top edge without moving its source.
 bool DrawUpright(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
-                 const PixelRect& d, const PixelRect& s, irr::video::SColor colour) {
+                 PixelRect d, PixelRect s, irr::video::SColor colour) {
+    const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
+    if (!ClipToScreen(d, s, static_cast<int>(screen.Width), static_cast<int>(screen.Height))) return true;
     const irr::video::SColor colours[4] = {colour, colour, colour, colour};
-    const irr::core::dimension2du original = texture->getOriginalSize();
-    auto column = [&](int x) { return static_cast<int>(static_cast<int64_t>(x) * original.Width / extent.Width); };
-    auto row = [&](int y) { return static_cast<int>(static_cast<int64_t>(y) * original.Height / extent.Height); };
-    driver.draw2DImage(texture, irr::core::recti(d.left, d.top, d.right, d.bottom),
-                       irr::core::recti(column(s.left), row(s.top), column(s.right), row(s.bottom)), nullptr, colours, true);
+    driver.draw2DImage(texture, irr::core::recti(d.left, d.top, d.right, d.bottom), TexelsOf(*texture, extent, s), nullptr, colours, true);
     return true;
 }
 
@@ -331,9 +368,15 @@ bool DrawOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* tex
     return true;
 }
 
-// Whether the software renderers' own upright copy draws the image as it should.
-bool IsPlainCopy(const PixelRect& source, irr::video::SColor colour, float angle) {
-    return angle == 0 && colour.color == 0xFFFFFFFF && source.Width() > 0 && source.Height() > 0;
+// Whether the software renderer's own upright copy draws the image as it should. Burning's
+// renderer stretches the copy to the destination; the basic renderer copies the texels unscaled
+// to the destination's top-left, so its copy serves only a destination of the texels' own size.
+bool IsPlainCopy(irr::video::E_DRIVER_TYPE type, const irr::video::ITexture& texture, irr::core::dimension2du extent,
+                 const PixelRect& destination, const PixelRect& source, irr::video::SColor colour, float angle) {
+    if (angle != 0 || colour.color != 0xFFFFFFFF || source.Width() <= 0 || source.Height() <= 0) return false;
+    if (type == irr::video::EDT_BURNINGSVIDEO) return true;
+    const irr::core::recti texels = TexelsOf(texture, extent, source);
+    return destination.Width() == texels.getWidth() && destination.Height() == texels.getHeight();
 }
 
 }  // namespace
@@ -344,7 +387,7 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
     const irr::video::E_DRIVER_TYPE type = driver.getDriverType();
     if (extent.Width == 0 || extent.Height == 0) return false;
     if (type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO) {
-        if (!IsPlainCopy(source, colour, angle) && DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
+        if (!IsPlainCopy(type, *texture, extent, destination, source, colour, angle) && DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
             return true;
         }
         return DrawUpright(driver, texture, extent, destination, source, colour);
