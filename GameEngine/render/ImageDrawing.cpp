@@ -252,7 +252,8 @@ bool IsSupportedFormat(irr::video::ECOLOR_FORMAT format) {
 }
 
 // A software texture's texels as 32-bit straight ARGB while it lives: the texture's own when they
-// are 32-bit, a converted copy of 16-bit ones.
+// are 32-bit, a converted copy of 16-bit ones. The pitch is read once the first level is locked:
+// Burning's renderer reports the pitch of the mip-map level its last 3D triangle chose until then.
 class TexelsRead {
 public:
     explicit TexelsRead(irr::video::ITexture& texture) : texture_(texture) {
@@ -260,11 +261,11 @@ public:
         const irr::video::ECOLOR_FORMAT format = texture.getColorFormat();
         if (!IsSupportedFormat(format)) return;
         const int bytes = format == irr::video::ECF_A8R8G8B8 ? 4 : 2;
-        const int pitch = static_cast<int>(texture.getPitch());
-        if (pitch < static_cast<int>(size.Width) * bytes) return;
-        const auto* texels = static_cast<const uint8_t*>(texture.lock(irr::video::ETLM_READ_ONLY));
+        const auto* texels = static_cast<const uint8_t*>(texture.lock(irr::video::ETLM_READ_ONLY, 0));
         if (texels == nullptr) return;
         locked_ = true;
+        const int pitch = static_cast<int>(texture.getPitch());
+        if (pitch < static_cast<int>(size.Width) * bytes) return;
         block_ = PixelBlock{nullptr, static_cast<int>(size.Width), static_cast<int>(size.Height), pitch, true};
         if (bytes == 4) {
             block_.pixels = const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(texels));

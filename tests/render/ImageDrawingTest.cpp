@@ -171,5 +171,35 @@ TEST_F(ImageDrawingTest, EveryDriverDrawsThePictureWhereAndAsOpenGLDoes) {
     }
 }
 
+TEST_F(ImageDrawingTest, PictureTheSceneShowsSmallIsTurnedAtItsFullSizeOnBurningsRenderer) {
+    Open(9);
+    const std::string path = WritePicture("shared.png", 256, 256, [](int x, int y) { return Quarters(x, y, 256, 256); });
+    // The scene shows the picture, mip-mapped as scene textures are, far from the camera.
+    irr::video::ITexture* texture = rig->environment.Device().Driver()->getTexture(path.c_str());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->hasMipMaps());
+    irr::scene::IBillboardSceneNode* far = rig->environment.Device().SceneManager()->addBillboardSceneNode(
+        nullptr, irr::core::dimension2df(1, 1), irr::core::vector3df(20, 0, 60));
+    far->setMaterialTexture(0, texture);
+    far->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    CImage2D image(context, path);
+    ASSERT_EQ(image.Texture(), texture);
+    image.x = 200;
+    image.y = 300;
+    image.angle = 90;
+    const FrameImage frame = DrawFrame(image);
+    far->remove();
+    // Turned a quarter clockwise about its centre: the top-left quarter (red) lies top right.
+    const struct {
+        int x;
+        int y;
+        uint32_t colour;
+    } points[] = {{264, 236, 0xE02020}, {136, 236, 0xE0E020}, {136, 364, 0xF0F0F0}, {264, 364, 0x20C020}, {200, 160, kClearColour}};
+    for (const auto& point : points) {
+        EXPECT_TRUE(test::ColourNear(frame.At(point.x, point.y), point.colour, kColourTolerance))
+            << point.x << "," << point.y << " " << std::hex << frame.At(point.x, point.y);
+    }
+}
+
 }  // namespace
 }  // namespace tavn
