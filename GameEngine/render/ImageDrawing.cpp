@@ -388,7 +388,8 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
     const irr::video::E_DRIVER_TYPE type = driver.getDriverType();
     if (extent.Width == 0 || extent.Height == 0) return false;
     if (type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO) {
-        if (!IsPlainCopy(type, *texture, extent, destination, source, colour, angle) && DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
+        if (!IsPlainCopy(type, *texture, extent, destination, source, colour, angle) &&
+            DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
             return true;
         }
         return DrawUpright(driver, texture, extent, destination, source, colour);

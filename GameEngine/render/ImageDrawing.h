@@ -9,8 +9,8 @@
 // by the texture's alpha; the basic renderer's copy never stretches, so it serves only a picture
 // drawn at its own size there. Anything else they compose on the processor: the picture is
 // turned, mirrored, stretched, tinted and faded with cairo into a scratch texture as large as the
-// screen, which is then copied the same way. On Burning's renderer the copy blends by the composed alpha, so turned
-// edges are smooth and fades exact. The basic renderer keeps 16-bit textures with one alpha bit
+// screen, which is then copied the same way. On Burning's renderer the copy blends by the
+// composed alpha, so turned edges are smooth and fades exact. The basic renderer keeps 16-bit textures with one alpha bit
 // and blends nothing: its turned images have hard edges and a fade shows as an ordered dither.
 #pragma once
 
