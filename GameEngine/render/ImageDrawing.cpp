@@ -247,6 +247,17 @@ irr::video::ITexture* ScratchTexture(irr::video::IVideoDriver& driver, irr::core
     return scratch;
 }
 
+// The part of the screen rectangle that lies on the screen and fits the scratch texture from its
+// top-left corner.
+PixelRect ScratchBounds(PixelRect bounds, irr::core::dimension2du screen, const irr::video::ITexture& scratch) {
+    const irr::core::dimension2du room = scratch.getSize();
+    bounds.left = std::max(bounds.left, 0);
+    bounds.top = std::max(bounds.top, 0);
+    bounds.right = std::min({bounds.right, static_cast<int>(screen.Width), bounds.left + static_cast<int>(room.Width)});
+    bounds.bottom = std::min({bounds.bottom, static_cast<int>(screen.Height), bounds.top + static_cast<int>(room.Height)});
+    return bounds;
+}
+
 bool IsSupportedFormat(irr::video::ECOLOR_FORMAT format) {
     return format == irr::video::ECF_A8R8G8B8 || format == irr::video::ECF_A1R5G5B5;
 }
@@ -336,12 +347,7 @@ bool DrawOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* tex
     const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
     irr::video::ITexture* scratch = ScratchTexture(driver, screen);
     if (scratch == nullptr) return false;
-    const irr::core::dimension2du room = scratch->getSize();
-    PixelRect bounds = TurnedBounds(destination, angle, pivotX, pivotY);
-    bounds.left = std::max(bounds.left, 0);
-    bounds.top = std::max(bounds.top, 0);
-    bounds.right = std::min({bounds.right, static_cast<int>(screen.Width), bounds.left + static_cast<int>(room.Width)});
-    bounds.bottom = std::min({bounds.bottom, static_cast<int>(screen.Height), bounds.top + static_cast<int>(room.Height)});
+    const PixelRect bounds = ScratchBounds(TurnedBounds(destination, angle, pivotX, pivotY), screen, *scratch);
     if (bounds.Width() <= 0 || bounds.Height() <= 0) return true;
     std::vector<uint32_t> composed(static_cast<size_t>(bounds.Width()) * static_cast<size_t>(bounds.Height()), 0);
     {
@@ -369,15 +375,64 @@ bool DrawOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* tex
     return true;
 }
 
-// Whether the software renderer's own upright copy draws the image as it should. Burning's
-// renderer stretches the copy to the destination; the basic renderer copies the texels unscaled
-// to the destination's top-left, so its copy serves only a destination of the texels' own size.
-bool IsPlainCopy(irr::video::E_DRIVER_TYPE type, const irr::video::ITexture& texture, irr::core::dimension2du extent,
-                 const PixelRect& destination, const PixelRect& source, irr::video::SColor colour, float angle) {
-    if (angle != 0 || colour.color != 0xFFFFFFFF || source.Width() <= 0 || source.Height() <= 0) return false;
-    if (type == irr::video::EDT_BURNINGSVIDEO) return true;
+// Whether the software renderers' own copy can draw the image: upright, unmirrored and untinted.
+bool IsUprightCopy(const PixelRect& source, irr::video::SColor colour, float angle) {
+    return angle == 0 && colour.color == 0xFFFFFFFF && source.Width() > 0 && source.Height() > 0;
+}
+
+// Whether the destination is the size of the texels that hold the source.
+bool IsUnscaled(const irr::video::ITexture& texture, irr::core::dimension2du extent, const PixelRect& destination,
+                const PixelRect& source) {
     const irr::core::recti texels = TexelsOf(texture, extent, source);
     return destination.Width() == texels.getWidth() && destination.Height() == texels.getHeight();
+}
+
+// The basic renderer's stretched upright copy: each pixel of the destination takes its nearest
+// texel, picked on the processor into the scratch texture, which is then copied unscaled. Both
+// textures hold 16-bit texels with one alpha bit, so the texels are copied as they are. False
+// when the textures hold other texels.
+bool StretchOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
+                        const PixelRect& destination, const PixelRect& source) {
+    const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
+    irr::video::ITexture* scratch = ScratchTexture(driver, screen);
+    if (scratch == nullptr || texture->getColorFormat() != irr::video::ECF_A1R5G5B5 ||
+        scratch->getColorFormat() != irr::video::ECF_A1R5G5B5) {
+        return false;
+    }
+    const PixelRect bounds = ScratchBounds(destination, screen, *scratch);
+    if (bounds.Width() <= 0 || bounds.Height() <= 0) return true;
+    const irr::core::recti texels = TexelsOf(*texture, extent, source);
+    const irr::core::dimension2du original = texture->getOriginalSize();
+    // The texel under the middle of a destination pixel, within the picture.
+    auto nearest = [](int pixel, int destinationStart, int destinationSize, int texelStart, int texelSize, irr::u32 limit) {
+        const double at = texelStart + (pixel - destinationStart + 0.5) * texelSize / destinationSize;
+        return std::clamp(static_cast<int>(at), 0, static_cast<int>(limit) - 1);
+    };
+    const auto* from = static_cast<const uint8_t*>(texture->lock(irr::video::ETLM_READ_ONLY, 0));
+    if (from == nullptr) return false;
+    const int fromPitch = static_cast<int>(texture->getPitch());
+    auto* to = static_cast<uint8_t*>(scratch->lock(irr::video::ETLM_WRITE_ONLY));
+    if (to == nullptr) {
+        texture->unlock();
+        return false;
+    }
+    const int toPitch = static_cast<int>(scratch->getPitch());
+    std::vector<int> columns(static_cast<size_t>(bounds.Width()));
+    for (int x = bounds.left; x < bounds.right; ++x) {
+        columns[static_cast<size_t>(x - bounds.left)] =
+            nearest(x, destination.left, destination.Width(), texels.UpperLeftCorner.X, texels.getWidth(), original.Width);
+    }
+    for (int y = bounds.top; y < bounds.bottom; ++y) {
+        const int texelRow = nearest(y, destination.top, destination.Height(), texels.UpperLeftCorner.Y, texels.getHeight(), original.Height);
+        const auto* row = reinterpret_cast<const uint16_t*>(from + static_cast<ptrdiff_t>(texelRow) * fromPitch);
+        auto* line = reinterpret_cast<uint16_t*>(to + static_cast<ptrdiff_t>(y - bounds.top) * toPitch);
+        for (size_t x = 0; x < columns.size(); ++x) line[x] = row[columns[x]];
+    }
+    scratch->unlock();
+    texture->unlock();
+    driver.draw2DImage(scratch, irr::core::position2di(bounds.left, bounds.top), irr::core::recti(0, 0, bounds.Width(), bounds.Height()),
+                       nullptr, irr::video::SColor(0xFFFFFFFF), true);
+    return true;
 }
 
 }  // namespace
@@ -388,10 +443,13 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
     const irr::video::E_DRIVER_TYPE type = driver.getDriverType();
     if (extent.Width == 0 || extent.Height == 0) return false;
     if (type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO) {
-        if (!IsPlainCopy(type, *texture, extent, destination, source, colour, angle) &&
-            DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
-            return true;
+        // Burning's renderer stretches its own copy; the basic renderer's copy never stretches.
+        const bool upright = IsUprightCopy(source, colour, angle);
+        if (upright && (type == irr::video::EDT_BURNINGSVIDEO || IsUnscaled(*texture, extent, destination, source))) {
+            return DrawUpright(driver, texture, extent, destination, source, colour);
         }
+        if (upright && StretchOnProcessor(driver, texture, extent, destination, source)) return true;
+        if (DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) return true;
         return DrawUpright(driver, texture, extent, destination, source, colour);
     }
     const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();

@@ -6,10 +6,10 @@
 // downwards), fades it by the vertex colours' alpha and keys it by the texture's alpha channel.
 // OpenGL draws it through the 3D pipeline in device coordinates. The two software renderers draw
 // an upright, unfaded, untinted and unmirrored picture with the engine's own 2D image copy, keyed
-// by the texture's alpha; the basic renderer's copy never stretches, so it serves only a picture
-// drawn at its own size there. Anything else they compose on the processor: the picture is
-// turned, mirrored, stretched, tinted and faded with cairo into a scratch texture as large as the
-// screen, which is then copied the same way. On Burning's renderer the copy blends by the
+// by the texture's alpha; the basic renderer's copy never stretches, so there a picture of another
+// size is stretched on the processor, nearest texel by texel, into a scratch texture as large as
+// the screen, which is then copied the same way. Anything else they compose on the processor: the
+// picture is turned, mirrored, tinted and faded with cairo into the scratch texture. On Burning's renderer the copy blends by the
 // composed alpha, so turned edges are smooth and fades exact. The basic renderer keeps 16-bit textures with one alpha bit
 // and blends nothing: its turned images have hard edges and a fade shows as an ordered dither.
 #pragma once
