@@ -93,13 +93,9 @@ protected:
     FrameImage DrawFrame(CImage2D& image) {
         constexpr int kFramesPerDraw = 3;
         rig->environment.Tables().Layer(0).Add(&image);
-        {
-            // The OpenGL library keeps a few small blocks of each blend state it first compiles.
-            const OpenGlStateBlocksIgnored ignored;
-            for (int frame = 0; frame < kFramesPerDraw; ++frame) {
-                rig->environment.BeginFrame();
-                rig->environment.EndFrame();
-            }
+        for (int frame = 0; frame < kFramesPerDraw; ++frame) {
+            rig->environment.BeginFrame();
+            rig->environment.EndFrame();
         }
         FrameImage frame = rig->environment.Device().CaptureFrame();
         rig->environment.Tables().RemoveFromAllLayers(&image);

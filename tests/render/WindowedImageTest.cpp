@@ -240,7 +240,6 @@ TEST_F(WindowedImageTest, FailedLoadsLeaveTheImageEmpty) {
         image.y = 300;
         EXPECT_FALSE(image.Load(c.name.c_str()));
         EXPECT_EQ(image.HasTexture(), c.keepsPicture);
-        const test::OpenGlStateBlocksIgnored ignored;
         EXPECT_EQ(image.Draw(CImage2D::kTextureTarget), c.keepsPicture);
     }
 }
