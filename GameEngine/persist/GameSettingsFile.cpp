@@ -130,6 +130,13 @@ int GameSettingsFile::VariableCount(int section) const {
     return static_cast<int>(unnamed - variables.begin());
 }
 
+bool GameSettingsFile::BindResetAction(std::string_view name, GameVariableResetAction action) {
+    const int index = FindSlot(name);
+    if (index == kNotFound) return false;
+    definition_.sections[index / kSlots].variables[index % kSlots].resetAction = std::move(action);
+    return true;
+}
+
 int GameSettingsFile::FindSlot(std::string_view name) const {
     if (name.empty()) return kNotFound;
     for (int section = 0; section < kSections; ++section) {

@@ -17,9 +17,11 @@ namespace tavn {
 
 class SystemServices;
 
+using GameVariableResetAction = std::function<void(const std::string& name)>;
+
 struct GameVariableDefinition {
     std::string name;                                            // unique, compared without case
-    std::function<void(const std::string& name)> resetAction;   // run when no balances were loaded
+    GameVariableResetAction resetAction;                         // run when no balances were loaded
     float shareFactor = 0;                                       // percent of the payout share
     std::function<float(const std::string& name, float percentage, float shareFactor)> shareAdjust;
     std::vector<float> levelThresholds;                          // lower edge of each level, descending
@@ -74,6 +76,9 @@ public:
     bool AddToBalance(std::string_view name, float amount);  // false for no such variable
     int Level(std::string_view name) const;                 // level index; 0 for no such variable
     void ChargeStake(int section, int32_t amount);          // section kAllSections: every section
+    // Makes the action the variable's reset action in place of its definition's, for a game whose
+    // action needs objects made after this file; false for no such variable.
+    bool BindResetAction(std::string_view name, GameVariableResetAction action);
 
 private:
     static constexpr int kNotFound = -1;  // FindSlot's answer for an unknown name

@@ -427,6 +427,24 @@ TEST_F(GameSettingsFileTest, MissingFileResetsTheCashpotOnly) {
     EXPECT_EQ(cashpotRestarts, 1);  // the shared routine acts on "Cashpot" only
 }
 
+// The game binds its cashpot restart once its own objects exist: the bound action runs in place of
+// the definition's, for a load that found no balances only.
+TEST_F(GameSettingsFileTest, ResetActionBoundAfterCreationReplacesTheDefinitions) {
+    auto settings = MakeGame();
+    std::vector<std::string> resets;
+    const auto bound = [&resets](const std::string& name) { resets.push_back(name); };
+    EXPECT_FALSE(settings->BindResetAction("Jackpot", bound));
+    EXPECT_FALSE(settings->BindResetAction("", bound));
+    EXPECT_TRUE(settings->BindResetAction("CASHPOT", bound));
+
+    EXPECT_FALSE(settings->Load());
+    EXPECT_EQ(resets, std::vector<std::string>{"Cashpot"});
+    EXPECT_EQ(cashpotRestarts, 0);
+    ASSERT_TRUE(settings->Save());
+    EXPECT_TRUE(settings->Load());
+    EXPECT_EQ(resets.size(), 1u);
+}
+
 TEST_F(GameSettingsFileTest, DestructorSavesOnceMore) {
     auto settings = MakeGame();
     settings->SetBalance("Main", 321);
