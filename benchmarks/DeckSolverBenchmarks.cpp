@@ -1,4 +1,4 @@
-// The media kit's deck solver on one core: deals solved per second over the same 2,000 seeded
+// The media kit's deck solver on one core: deals solved per CPU second over the same 2,000 seeded
 // deals every run, and the solver nodes each deal takes.
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=DeckSolver
@@ -39,6 +39,6 @@ void DeckSolverDealsPerSecond(benchmark::State& state) {
     state.counters["deals/s"] = benchmark::Counter(solved, benchmark::Counter::kIsRate);
     state.counters["nodes/deal"] = static_cast<double>(solver.StatesVisited()) / solved;
 }
-BENCHMARK(DeckSolverDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(DeckSolverDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
 
 }  // namespace
