@@ -13,7 +13,7 @@
 
 namespace {
 
-using wyndale::mediakit::Deal;
+using wyndale::Deal;
 
 constexpr int kDeals = 2000;
 
