@@ -1,7 +1,8 @@
 // What drawing costs per frame on each 3D driver, against the empty frame of FrameBenchmarks:
 // 40 images of 64 by 64 pixels on the current layer and layer 30, half of them turned and faded;
-// and a game-like frame of those images, 30 printed text items and a textured 3D scene of 60 small
-// meshes. Needs a display:
+// those images over a full-screen background picture (drawn 2 pixels past every edge, so
+// stretched); and a game-like frame of those images, 30 printed text items and a textured 3D
+// scene of 60 small meshes. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/benchmarks/wyndale-benchmarks --benchmark_filter=Draw
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kImages = 40;
 constexpr int kPictureSide = 64;
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 constexpr int kTexts = 30;
 constexpr int kMeshes = 60;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -36,7 +39,7 @@ public:
         tavn::Environment& environment = bench_.Environment();
         environment.Pacer().SetCap(0);
         context_ = tavn::ImageContext{&environment.Device(), &environment.Scaling(), &environment.Tables(), &loader_, &archive_};
-        const std::string picture = WritePicture();
+        const std::string picture = WritePicture("tile.png", kPictureSide, kPictureSide);
         for (int i = 0; i < kImages; ++i) {
             auto image = std::make_unique<tavn::CImage2D>(context_, picture);
             image->x = static_cast<float>(40 + (i % 10) * 72);
@@ -49,6 +52,14 @@ public:
             images_.push_back(std::move(image));
         }
         return true;
+    }
+
+    // Adds a picture of the screen's size under the images.
+    void AddBackground() {
+        tavn::Environment& environment = bench_.Environment();
+        auto image = std::make_unique<tavn::CImage2D>(context_, WritePicture("background.png", kScreenWidth, kScreenHeight));
+        environment.Tables().Layer(0).Add(image.get(), tavn::FixedTable<tavn::LayerItem*>::kFirst);
+        images_.push_back(std::move(image));
     }
 
     // Adds the printed texts over the images and the textured meshes under them.
@@ -68,7 +79,7 @@ public:
             images_.push_back(std::move(image));
         }
         irr::scene::ISceneManager* scene = environment.Device().SceneManager();
-        irr::video::ITexture* texture = environment.Device().Driver()->getTexture(WritePicture().c_str());
+        irr::video::ITexture* texture = environment.Device().Driver()->getTexture(WritePicture("tile.png", kPictureSide, kPictureSide).c_str());
         for (int i = 0; i < kMeshes; ++i) {
             irr::scene::ISceneNode* node = scene->addCubeSceneNode(
                 8.0f, nullptr, -1, irr::core::vector3df(static_cast<float>((i % 10) * 12 - 54), static_cast<float>((i / 10) * 12 - 30), 120.0f),
@@ -81,11 +92,11 @@ public:
     void Frame() { bench_.Frame(); }
 
 private:
-    std::string WritePicture() {
+    std::string WritePicture(const std::string& name, irr::u32 width, irr::u32 height) {
         irr::video::IVideoDriver* driver = bench_.Environment().Device().Driver();
-        irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(kPictureSide, kPictureSide));
+        irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(width, height));
         image->fill(irr::video::SColor(0xFFC08040));
-        const std::string path = bench_.Folder() + "/tile.png";
+        const std::string path = bench_.Folder() + "/" + name;
         driver->writeImageToFile(image, path.c_str());
         image->drop();
         return path;
@@ -119,6 +130,14 @@ void DrawFortyImages(benchmark::State& state) {
     for (auto _ : state) rig.Frame();
 }
 BENCHMARK(DrawFortyImages)->Arg(7)->Arg(9)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+void DrawFortyImagesOverABackground(benchmark::State& state) {
+    DrawRig rig;
+    if (!OpenRig(rig, state)) return;
+    rig.AddBackground();
+    for (auto _ : state) rig.Frame();
+}
+BENCHMARK(DrawFortyImagesOverABackground)->Arg(7)->Arg(9)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 void DrawGameLikeFrame(benchmark::State& state) {
     DrawRig rig;

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev
   libssl-dev zlib1g-dev libdeflate-dev libminizip-dev libirrlicht-dev
   clang libclang-rt-14-dev openssl
-  libode-dev libgl-dev libgl1-mesa-dri
+  libode-dev libgl-dev libx11-dev libgl1-mesa-dri
   xvfb xauth xdotool imagemagick
   libcairo2-dev libfreetype-dev fontconfig fonts-dejavu-core fonts-liberation2
   fonts-adf-romande fonts-yanone-kaffeesatz fonts-bebas-neue espeak-ng

@@ -2,6 +2,7 @@
 
 #include "app/ProcessObjects.h"
 #include "core/EngineDevices.h"
+#include "platform/ProtocolFamily.h"
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"
 
@@ -17,8 +18,10 @@ struct UserProtocolName {
 constexpr UserProtocolName kUserProtocolNames[] = {
     {"open", PlatformOpen}, {"itbox", PlatformItbox}, {"gamestec", PlatformShell}, {"gamesnet", PlatformShell}};
 
-// Step 1 of the run: the built-in protocol, then the operator's choice when that left none.
+// Step 1 of the run: the built-in protocol, then the operator's choice when that left none. Until a
+// platform names its own, reports go to the built-in variable folder, never beside the program.
 bool AttachPlatform(ProcessObjects& objects) {
+    objects.services.SetVariablePath(kBuiltInVariablePath);
     const auto builtIn = objects.settings.BuiltInFirstByte(kProtocolEntry);
     if (!builtIn || !objects.platform.Attach(*builtIn)) {
         objects.services.ReportError(kEngineModule, "Failed to attach to a platform");
@@ -33,11 +36,17 @@ bool AttachPlatform(ProcessObjects& objects) {
     return true;
 }
 
-void WriteExecutingMarker(const std::string& path, const sys::LocalTime& now) {
+// Writes the marker and returns its path. The output folder it needs is made here: otherwise it
+// appears only with the first error report, and a run that ends uncleanly would leave no trace.
+std::string WriteExecutingMarker(SystemServices& services) {
+    sys::MakeDirectory(services.OutputFolder());
+    const std::string path = ExecutingMarkerPath(services.VariableFolder());
+    const sys::LocalTime now = services.Clock().LocalNow();
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "%d/%d/%04d %02d:%02d:%02d", now.day, now.month, now.year, now.hour,
                   now.minute, now.second);
     sys::WriteTextFile(path, stamp, sys::WriteMode::Replace);
+    return path;
 }
 
 }  // namespace
@@ -58,14 +67,13 @@ bool RunEngineMain(ProcessObjects& objects, EngineDevices& devices, const std::f
     objects.journal.Load();
     objects.services.LoadSaveData();
     objects.gameSettings.Load();
-    const std::string marker = ExecutingMarkerPath(objects.services.VariableFolder());
-    WriteExecutingMarker(marker, objects.services.Clock().LocalNow());
+    const std::string marker = WriteExecutingMarker(objects.services);
 
     gameMain();
 
     sys::RemoveFile(marker);
-    objects.gameSettings.Save();
-    objects.journal.Save();
+    objects.gameSettings.SaveIfChanged();
+    objects.journal.SaveIfChanged();
     objects.platform.Exit();
     objects.ReleaseMedia();
     devices.TeardownAudio();

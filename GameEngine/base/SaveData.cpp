@@ -23,7 +23,12 @@ std::vector<uint8_t> SaveData::Serialise() const {
     return writer.Bytes();
 }
 
-void SaveData::Deserialise(const std::vector<uint8_t>& bytes) {
+bool SaveData::FollowsTheRules() const {
+    return recordRun <= kMaxRecordRun && cashpotPrize <= kMaxCashpotPrize && cashpotValue <= kMaxCashpotValue &&
+           cashpotFalling <= 1;
+}
+
+void SaveData::Deserialise(std::span<const uint8_t> bytes) {
     ByteReader reader(bytes);
     reader.ReadPartial(&recordRun, sizeof recordRun);
     reader.ReadPartial(&cashpotPrize, sizeof cashpotPrize);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace tavn {
 class SaveData {
 public:
     static constexpr size_t kFileSize = 17;  // bytes of a whole Save.dat
+    // The largest values the game's rules produce: a deal's longest run, the cashpot's top prize
+    // (pence) and the value a cashpot starts at (points), from which it only falls.
+    static constexpr uint32_t kMaxRecordRun = 26;
+    static constexpr uint32_t kMaxCashpotPrize = 2500;
+    static constexpr uint32_t kMaxCashpotValue = 750000;
 
     uint32_t recordRun = 0;       // the longest run of plays (0..26; gameplay resets other values)
     uint32_t cashpotPrize = 0;    // cashpot prize, pence
@@ -21,8 +27,10 @@ public:
     void Load(const std::string& path);         // a missing file changes nothing
     bool Write(const std::string& path) const;  // replaces the file atomically; true when written
 
+    bool FollowsTheRules() const;  // false when a value is one no game can produce: damage
+
     std::vector<uint8_t> Serialise() const;           // the file's bytes
-    void Deserialise(const std::vector<uint8_t>& bytes);  // reads as much as the bytes hold
+    void Deserialise(std::span<const uint8_t> bytes);  // reads as much as the bytes hold
 };
 
 }  // namespace tavn

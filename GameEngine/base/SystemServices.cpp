@@ -1,6 +1,7 @@
 #include "base/SystemServices.h"
 
 #include "base/ErrorLog.h"
+#include "base/GuardedFile.h"
 #include "sys/FileIo.h"
 #include "sys/MessageBox.h"
 #include "sys/Registry.h"
@@ -12,6 +13,7 @@
 namespace tavn {
 namespace {
 
+constexpr const char* kModule = "SystemServices";
 constexpr const char* kSaveFileName = "Save.dat";
 constexpr const char* kRegistryFileName = "Registry.txt";
 
@@ -24,7 +26,7 @@ SystemServices::SystemServices(const sys::TimeSource& clock)
       workingDirectory_(sys::CurrentDirectory()),
       presentFatal_([](const std::string& line) { sys::ShowBlockingMessage(kFatalCaption, line); }) {}
 
-SystemServices::~SystemServices() { WriteSaveData(); }
+SystemServices::~SystemServices() { WriteSaveDataIfChanged(); }
 
 void SystemServices::SetVariablePath(std::string_view path) {
     std::lock_guard lock(folderMutex_);
@@ -57,9 +59,34 @@ std::string SystemServices::WorkingDirectory() const {
 
 std::string SystemServices::VariableFile(std::string_view name) { return VariableFolder() + "/" + std::string(name); }
 
-void SystemServices::LoadSaveData() { saved_.Load(VariableFile(kSaveFileName)); }
+// Values no game can produce are damage: a file holding them is restored from its last good copy,
+// or, without a record, reported and not taken.
+void SystemServices::LoadSaveData() {
+    GuardedFile file(*this, kModule, kSaveFileName);
+    const auto followsTheRules = [this](std::span<const uint8_t> bytes) {
+        SaveData read = saved_;
+        read.Deserialise(bytes);
+        return read.FollowsTheRules();
+    };
+    const auto bytes = file.Load(followsTheRules);
+    saveFileBytes_.reset();
+    if (!bytes) return;
+    if (!followsTheRules(*bytes)) {
+        file.ReportDamaged(*bytes, "holds values no game can produce; they were not taken");
+        return;
+    }
+    saved_.Deserialise(*bytes);
+    saveFileBytes_ = *bytes;
+}
 
-void SystemServices::WriteSaveData() { saved_.Write(VariableFile(kSaveFileName)); }
+void SystemServices::WriteSaveData() {
+    const std::vector<uint8_t> bytes = saved_.Serialise();
+    if (GuardedFile(*this, kModule, kSaveFileName).Save(bytes)) saveFileBytes_ = bytes;
+}
+
+void SystemServices::WriteSaveDataIfChanged() {
+    if (saveFileBytes_ != saved_.Serialise()) WriteSaveData();
+}
 
 bool SystemServices::PointInRect(int x, int y, const PixelRect& rect) {
     return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;

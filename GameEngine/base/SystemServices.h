@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavn {
 
@@ -29,7 +30,7 @@ public:
 
     // Seeds the random generator from the host, records the working directory.
     explicit SystemServices(const sys::TimeSource& clock = sys::SystemClock());
-    ~SystemServices();  // writes Save.dat once more
+    ~SystemServices();  // writes Save.dat once more, when it does not hold the values already
     SystemServices(const SystemServices&) = delete;
     SystemServices& operator=(const SystemServices&) = delete;
 
@@ -48,8 +49,13 @@ public:
     std::string VariableFile(std::string_view name);  // "%s/%s" of the VariableFolder and the name
 
     SaveData& Saved() { return saved_; }  // the values of Save.dat
+    // Reads Save.dat through its integrity record (GuardedFile); values no game can produce are
+    // damage. A missing file changes nothing.
     void LoadSaveData();
-    void WriteSaveData();
+    void WriteSaveData();  // with its integrity record; a failure is reported
+    // Writes Save.dat unless it holds the values already: as loaded or last written, or, before
+    // any load, as built. So a run that stops early leaves the file as it was.
+    void WriteSaveDataIfChanged();
 
     uint32_t Random(uint32_t n) { return random_.Next(n); }
     float RandomFraction(float upper, int resolution) { return random_.Fraction(upper, resolution); }
@@ -89,6 +95,7 @@ private:
     mutable std::mutex reportMutex_;                  // one report at a time
     std::string lastReport_;                          // the last formatted line
     SaveData saved_;                                  // the values of Save.dat
+    std::optional<std::vector<uint8_t>> saveFileBytes_ = saved_.Serialise();  // what Save.dat holds, when known
     RunTimeVariables variables_;                      // the run-time variables
     ItemGroups groups_;                               // named groups of media items
 };

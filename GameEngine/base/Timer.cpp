@@ -47,6 +47,8 @@ void Timer::Reset() {
     paused_ = false;
 }
 
+void Timer::Restart() { Set(period_, repeats_, true); }
+
 bool Timer::Expired() {
     if (paused_) return false;
     bool expired = false;

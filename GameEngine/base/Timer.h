@@ -20,8 +20,11 @@ public:
     void Extend(float seconds);  // pushes the due time out and lengthens the period
     void Reset();                // Set(0, 0) and counting
     bool Expired();              // true once the period has run out; re-arms while repeats remain
+    void Restart();              // Set again with its own period and remaining repeats, running
     float Elapsed() const;       // seconds since the last start
     float Period() const { return period_; }
+    int32_t RemainingRepeats() const { return repeats_; }  // how many more times it re-arms
+    bool Paused() const { return paused_; }
 
 private:
     int64_t CountsFor(float seconds) const;

@@ -169,6 +169,8 @@ void Environment::Teardown(TeardownKind kind) {
     inFrame_ = frameBegun_ = false;
 }
 
+bool Environment::QuitRequested() const { return services_.QuitRequested(); }
+
 bool Environment::BeginFrame() {
     if (frameBegun_) return false;
     inFrame_ = false;

@@ -17,6 +17,7 @@
 #include "core/FrameTables.h"
 #include "core/InputReceiver.h"
 #include "core/PhysicsWorld.h"
+#include "core/ScreenFrames.h"
 #include "core/VideoDevice.h"
 
 #include <atomic>
@@ -38,7 +39,7 @@ struct EnvironmentOptions {
     std::string notice = "Tavn engine, Wyndale Ltd";  // the maker's notice line of the captions
 };
 
-class Environment final : public EngineDevices {
+class Environment final : public EngineDevices, public ScreenFrameCalls {
 public:
     static constexpr const char* kModule = "Tavn";
     static constexpr int32_t kAutomaticDriver = 10;  // code 4, and if that fails code 1
@@ -67,10 +68,11 @@ public:
     // raises the QuitRequest.
     bool CreateVideoDevice(const DeviceRequest& request);
 
-    void FlushInput() { input_.FlushInput(); }
-    void ClearInputEdges() { input_.ClearInputEdges(); }
-    bool BeginFrame();  // true when a frame was begun
-    bool EndFrame();    // true when a 3D frame was drawn
+    void FlushInput() override { input_.FlushInput(); }
+    void ClearInputEdges() override { input_.ClearInputEdges(); }
+    bool BeginFrame() override;  // true when a frame was begun
+    bool EndFrame() override;    // true when a 3D frame was drawn
+    bool QuitRequested() const override;
     bool ToggleAfterFrameCallback(const FrameCallback& callback) { return tables_.ToggleAfterFrameCallback(callback); }
 
     const EngineCreationParameters& Parameters() const { return parameters_; }  // the merged copy

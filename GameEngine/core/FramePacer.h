@@ -1,6 +1,7 @@
-// The frame-rate cap of end frame and the frame-rate statistics. The cap busy-waits, yielding the
-// processor between readings of the high-resolution counter, so that frames start within a
-// fraction of a millisecond of their due time; a cap of 0 disables pacing.
+// The frame-rate cap of end frame and the frame-rate statistics. The cap sleeps until shortly
+// before the next frame is due and spends the rest yielding the processor between readings of the
+// high-resolution counter: frames start within a fraction of a millisecond of their due time, and
+// the wait leaves the processor to others. A cap of 0 disables pacing.
 #pragma once
 
 #include "sys/Clock.h"
@@ -20,6 +21,7 @@ struct FrameStatistics {
 class FramePacer {
 public:
     static constexpr int32_t kDefaultCap = 25;  // frames per second until a game sets its own
+    static constexpr uint64_t kSpinMicroseconds = 1000;  // the end of the wait spent spinning, not sleeping
 
     explicit FramePacer(const sys::TimeSource& clock);
 
@@ -35,6 +37,7 @@ public:
     uint64_t Frequency() const { return frequency_; }
 
 private:
+    uint64_t WaitUntil(uint64_t due) const;  // the counter when it has reached the due count
     void FoldStatistics(uint64_t now);
 
     const sys::TimeSource& clock_;  // the high-resolution counter

@@ -3,7 +3,7 @@
 #include "base/ByteStream.h"
 #include "base/SystemServices.h"
 #include "persist/FileKey.h"
-#include "sys/FileIo.h"
+#include "base/GuardedFile.h"
 #include "text/TextUtilities.h"
 
 #include <algorithm>
@@ -13,11 +13,10 @@
 namespace tavn {
 namespace {
 
+constexpr const char* kModule = "GameSettingsFile";
 constexpr size_t kCheckLength = 32;        // bytes of the scrambled product name
 constexpr size_t kBalanceCount = GameSettingsFile::kSections * GameSettingsFile::kSlots;
 constexpr size_t kBalanceBytes = kBalanceCount * sizeof(float);
-// The largest file: both header numbers, the longest key, the check text and the balances.
-constexpr size_t kMaxFileBytes = FileKey::kMaxHeaderBytes + kCheckLength + kBalanceBytes;
 constexpr double kPercent = 100.0;
 
 // The text up to its first zero byte, as a zero-terminated text reads.
@@ -37,33 +36,44 @@ GameSettingsDefinition Padded(GameSettingsDefinition definition) {
 GameSettingsFile::GameSettingsFile(SystemServices& services, GameSettingsDefinition definition)
     : services_(services), definition_(Padded(std::move(definition))) {}
 
-GameSettingsFile::~GameSettingsFile() { Save(); }
+GameSettingsFile::~GameSettingsFile() { SaveIfChanged(); }
 
 bool GameSettingsFile::Load() {
-    balances_.fill(0);
-    const auto bytes = sys::ReadFileBytes(services_.VariableFile(kFileName), kMaxFileBytes);
-    const bool loaded = bytes && Deserialise(*bytes);
-    if (!loaded) RunResetActions();
+    const ContentCheck parses = [this](std::span<const uint8_t> bytes) { return Deserialise(bytes).has_value(); };
+    const auto bytes = GuardedFile(services_, kModule, kFileName).Load(parses);
+    const auto balances = bytes ? Deserialise(*bytes) : std::nullopt;
+    balances_ = balances.value_or(Balances{});
+    if (!balances) RunResetActions();
     ApplyBounds();
-    return loaded;
+    fileHolds_ = balances.has_value();
+    fileBalances_ = balances_;
+    return balances.has_value();
 }
 
-bool GameSettingsFile::Save() { return sys::WriteFileAtomically(services_.VariableFile(kFileName), Serialise()); }
+bool GameSettingsFile::Save() {
+    if (!GuardedFile(services_, kModule, kFileName).Save(Serialise())) return false;
+    fileHolds_ = true;
+    fileBalances_ = balances_;
+    return true;
+}
 
-bool GameSettingsFile::Deserialise(const std::vector<uint8_t>& bytes) {
+bool GameSettingsFile::SaveIfChanged() { return (fileHolds_ && balances_ == fileBalances_) || Save(); }
+
+std::optional<GameSettingsFile::Balances> GameSettingsFile::Deserialise(std::span<const uint8_t> bytes) const {
     ByteReader reader(bytes);
     FileKey key;
-    if (!key.ReadAndStartUnscrambling(reader)) return false;
+    if (!key.ReadAndStartUnscrambling(reader)) return std::nullopt;
     std::string check;
-    if (!reader.ReadText(kCheckLength, check)) return false;
-    if (UpToTerminator(check) != UpToTerminator(CheckText())) return false;
-    if (reader.Remaining() < kBalanceBytes) return false;
+    if (!reader.ReadText(kCheckLength, check)) return std::nullopt;
+    if (UpToTerminator(check) != UpToTerminator(CheckText())) return std::nullopt;
+    if (reader.Remaining() < kBalanceBytes) return std::nullopt;
 
-    for (float& balance : balances_) {
+    Balances balances{};
+    for (float& balance : balances) {
         reader.ReadFloat(balance);
         if (!std::isfinite(balance)) balance = 0;  // a damaged value must not poison every later sum
     }
-    return true;
+    return balances;
 }
 
 std::vector<uint8_t> GameSettingsFile::Serialise() {
@@ -118,6 +128,13 @@ int GameSettingsFile::VariableCount(int section) const {
     const auto unnamed = std::find_if(variables.begin(), variables.end(),
                                       [](const GameVariableDefinition& variable) { return variable.name.empty(); });
     return static_cast<int>(unnamed - variables.begin());
+}
+
+bool GameSettingsFile::BindResetAction(std::string_view name, GameVariableResetAction action) {
+    const int index = FindSlot(name);
+    if (index == kNotFound) return false;
+    definition_.sections[index / kSlots].variables[index % kSlots].resetAction = std::move(action);
+    return true;
 }
 
 int GameSettingsFile::FindSlot(std::string_view name) const {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +17,11 @@ namespace tavn {
 
 class SystemServices;
 
+using GameVariableResetAction = std::function<void(const std::string& name)>;
+
 struct GameVariableDefinition {
     std::string name;                                            // unique, compared without case
-    std::function<void(const std::string& name)> resetAction;   // run when no balances were loaded
+    GameVariableResetAction resetAction;                         // run when no balances were loaded
     float shareFactor = 0;                                       // percent of the payout share
     std::function<float(const std::string& name, float percentage, float shareFactor)> shareAdjust;
     std::vector<float> levelThresholds;                          // lower edge of each level, descending
@@ -46,12 +50,17 @@ public:
     static constexpr const char* kFileName = "GameSettings.dat";
 
     GameSettingsFile(SystemServices& services, GameSettingsDefinition definition);
-    ~GameSettingsFile();  // saves once more
+    ~GameSettingsFile();  // saves once more, when the file does not hold the balances already
     GameSettingsFile(const GameSettingsFile&) = delete;
     GameSettingsFile& operator=(const GameSettingsFile&) = delete;
 
-    bool Load();  // true when balances were read; otherwise every reset action runs
-    bool Save();  // true when written (with a fresh random key)
+    // True when balances were read (through the file's integrity record, a damaged file giving way
+    // to its last good copy); otherwise every reset action runs.
+    bool Load();
+    bool Save();  // true when written (with a fresh random key); a failure is reported
+    // Saves unless the file holds these balances already: as loaded or last saved, or, before any
+    // load, as built. So a run that stops early leaves the file as it was.
+    bool SaveIfChanged();
 
     int32_t PriceOfPlay(int section) const;   // 0 outside 0..15
     void SetPriceOfPlay(int section, int32_t pence);
@@ -67,22 +76,29 @@ public:
     bool AddToBalance(std::string_view name, float amount);  // false for no such variable
     int Level(std::string_view name) const;                 // level index; 0 for no such variable
     void ChargeStake(int section, int32_t amount);          // section kAllSections: every section
+    // Makes the action the variable's reset action in place of its definition's, for a game whose
+    // action needs objects made after this file; false for no such variable.
+    bool BindResetAction(std::string_view name, GameVariableResetAction action);
 
 private:
     static constexpr int kNotFound = -1;  // FindSlot's answer for an unknown name
+    using Balances = std::array<float, kSections * kSlots>;
+    using ContentCheck = std::function<bool(std::span<const uint8_t>)>;
 
     static bool SectionInRange(int section) { return section >= 0 && section < kSections; }
     int VariableCount(int section) const;          // named variables before the first without a name
     int FindSlot(std::string_view name) const;     // index into balances_ of the first match, or kNotFound
     void ApplyBounds();                            // keeps every balance within its variable's bounds
     void RunResetActions();                        // every variable's reset action, with its name
-    bool Deserialise(const std::vector<uint8_t>& bytes);  // the balances, when the file is whole and ours
+    std::optional<Balances> Deserialise(std::span<const uint8_t> bytes) const;  // when the file is whole and ours
     std::vector<uint8_t> Serialise();              // the file's bytes under a fresh random key
     std::string CheckText() const;                 // the product name zero-padded to the check length
 
     SystemServices& services_;                             // folder and random key
     GameSettingsDefinition definition_;                    // the sections, padded to 16
-    std::array<float, kSections * kSlots> balances_{};    // section-major balances
+    Balances balances_{};                                  // section-major balances
+    Balances fileBalances_{};                              // what the file holds, as far as known
+    bool fileHolds_ = true;                                // false after a load that read no balances
 };
 
 }  // namespace tavn

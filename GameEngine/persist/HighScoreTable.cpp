@@ -1,8 +1,8 @@
 #include "persist/HighScoreTable.h"
 
 #include "base/ByteStream.h"
+#include "base/GuardedFile.h"
 #include "base/SystemServices.h"
-#include "sys/FileIo.h"
 #include "text/ProfanityFilter.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 namespace tavn {
 namespace {
 
+constexpr const char* kModule = "HighScoreTable";
 constexpr const char* kUnknownName = "Unknown";  // stands in for a missing, empty or offensive name
 
 // Made-up players. The first 20 fill the table ("Dave" is among them twice); the weekly reset
@@ -83,6 +84,31 @@ bool ReadEntry(ByteReader& reader, HighScoreEntry& entry) {
     return reader.ReadI32(entry.lifetime);
 }
 
+using Entries = std::vector<std::unique_ptr<HighScoreEntry>>;
+
+// The whole entries of the file, in file order; whole when the file holds exactly the entries it
+// announces and nothing more.
+Entries ReadEntries(std::span<const uint8_t> bytes, bool& whole) {
+    ByteReader reader(bytes);
+    Entries entries;
+    uint32_t count = 0;
+    whole = false;
+    if (!reader.ReadU32(count)) return entries;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto entry = std::make_unique<HighScoreEntry>();
+        if (!ReadEntry(reader, *entry)) return entries;
+        entries.push_back(std::move(entry));
+    }
+    whole = reader.Remaining() == 0;
+    return entries;
+}
+
+bool IsWholeFile(std::span<const uint8_t> bytes) {
+    bool whole = false;
+    ReadEntries(bytes, whole);
+    return whole;
+}
+
 void WriteEntry(ByteWriter& writer, const HighScoreEntry& entry) {
     writer.WriteU32(static_cast<uint32_t>(entry.name.size()));
     writer.WriteText(entry.name);
@@ -99,10 +125,11 @@ HighScoreTable::HighScoreTable(SystemServices& services, const sys::TimeSource& 
     : services_(services), clock_(&clock), lastSaveTick_(clock.TickCount()) {}
 
 bool HighScoreTable::Load(const std::string& fileName) {
-    const auto bytes = sys::ReadFileBytes(services_.VariableFile(fileName));
-    entries_.clear();
+    const auto bytes = GuardedFile(services_, kModule, fileName).Load(IsWholeFile);
+    bool whole = false;
+    entries_ = bytes ? ReadEntries(*bytes, whole) : Entries{};
     current_ = nullptr;
-    if (!bytes || !ReadEntries(*bytes)) MakeDefaults();
+    if (entries_.empty()) MakeDefaults();
     Sort();
     return true;
 }
@@ -113,7 +140,7 @@ bool HighScoreTable::Save(const std::string& fileName) {
     FillUp();
     lastSaveTick_ = clock_->TickCount();
     Sort();
-    return sys::WriteFileAtomically(services_.VariableFile(fileName), Serialise());
+    return GuardedFile(services_, kModule, fileName).Save(Serialise());
 }
 
 void HighScoreTable::SetSize(int size) {
@@ -192,18 +219,6 @@ void HighScoreTable::RemoveAt(size_t index) {
 
 void HighScoreTable::RemoveBottom() {
     if (!entries_.empty()) RemoveAt(entries_.size() - 1);
-}
-
-bool HighScoreTable::ReadEntries(std::span<const uint8_t> bytes) {
-    ByteReader reader(bytes);
-    uint32_t count = 0;
-    if (!reader.ReadU32(count)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto entry = std::make_unique<HighScoreEntry>();
-        if (!ReadEntry(reader, *entry)) break;
-        entries_.push_back(std::move(entry));
-    }
-    return !entries_.empty();
 }
 
 std::vector<uint8_t> HighScoreTable::Serialise() const {

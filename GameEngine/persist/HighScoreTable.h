@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,10 @@ public:
     HighScoreTable(const HighScoreTable&) = delete;
     HighScoreTable& operator=(const HighScoreTable&) = delete;
 
-    bool Load(const std::string& fileName = kFileName);  // always true; defaults when no whole entry is read
-    bool Save(const std::string& fileName = kFileName);  // true when written
+    // Always true; defaults when no whole entry is read. The file is read through its integrity
+    // record (GuardedFile): a damaged file gives way to its last good copy.
+    bool Load(const std::string& fileName = kFileName);
+    bool Save(const std::string& fileName = kFileName);  // true when written; a failed write is reported
     void SetSize(int size);                  // drops entries from the top down to the size
     void Reset(int first, int last);         // refills positions first..last (last <= 0: the end)
     // The new entry, or nothing when it did not make the table; offensive names become "Unknown".
@@ -52,7 +53,6 @@ private:
     void Sort();                                           // descending; equal scores swap their order
     void RemoveAt(size_t index);                           // deletes the entry, forgetting it as current
     void RemoveBottom();                                   // deletes the lowest entry, if any
-    bool ReadEntries(std::span<const uint8_t> bytes);      // appends the whole entries; false when none
     std::vector<uint8_t> Serialise() const;                // the file's bytes
     void MakeDefaults();                                   // fills an empty table with made-up entries
     void ExpireEntries();                                  // ages lifetimes by the time since the last save

@@ -3,7 +3,7 @@
 #include "base/ByteStream.h"
 #include "base/SystemServices.h"
 #include "persist/FileKey.h"
-#include "sys/FileIo.h"
+#include "base/GuardedFile.h"
 #include "text/TextUtilities.h"
 
 #include <algorithm>
@@ -23,7 +23,6 @@ constexpr const char* kCounterNames[] = {
 };
 
 constexpr size_t kMaxTextLength = 1023;    // no text the journal writes is longer; a longer length is damage
-constexpr const char* kDamagedSuffix = ".damaged";  // name added to a file kept aside
 
 // The sum, held at the ends of the 32-bit range rather than wrapping.
 int32_t SaturatingAdd(int32_t value, int32_t amount) {
@@ -116,6 +115,7 @@ bool Journal::Add(std::string_view counter, std::string_view subCounter, int32_t
     JournalCounter* found = Find(counter);
     if (found == nullptr) return false;
     changed_ = true;
+    needsSave_ = true;
     Total(*found).value = SaturatingAdd(Total(*found).value, amount);
     if (subCounter.empty()) return true;
     if (JournalEntry* sub = FindSubCounter(*found, subCounter)) {
@@ -168,25 +168,27 @@ void Journal::Take(const JournalContents& contents) {
     }
 }
 
-void Journal::KeepDamagedFile(const std::string& fileName, std::span<const uint8_t> bytes, const char* fault) {
-    const std::string keptName = fileName + kDamagedSuffix;
-    const std::string outcome = sys::WriteFileAtomically(services_.VariableFile(keptName), bytes)
-                                    ? "kept as " + keptName
-                                    : "it could not be kept aside";
-    services_.ReportError(kModule, "%s %s; %s", fileName.c_str(), fault, outcome.c_str());
+bool Journal::Load(const std::string& fileName) {
+    const bool loaded = LoadWhole(fileName);
+    needsSave_ = needsSave_ || !loaded;
+    return loaded;
 }
 
-bool Journal::Load(const std::string& fileName) {
-    const auto bytes = sys::ReadFileBytes(services_.VariableFile(fileName));
+bool Journal::LoadWhole(const std::string& fileName) {
+    GuardedFile file(services_, kModule, fileName);
+    const auto bytes = file.Load([this](std::span<const uint8_t> candidate) {
+        const auto contents = ParseJournalFile(candidate, checkText_);
+        return contents && contents->complete;
+    });
     if (!bytes) return false;
     const auto contents = ParseJournalFile(*bytes, checkText_);
     if (!contents) {
-        KeepDamagedFile(fileName, *bytes, "is not a journal of this terminal or its header is damaged");
+        file.ReportDamaged(*bytes, "is not a journal of this terminal or its header is damaged");
         return false;
     }
     Take(*contents);
     if (!contents->complete) {
-        KeepDamagedFile(fileName, *bytes, "is cut short or damaged; the counters read whole were taken");
+        file.ReportDamaged(*bytes, "is cut short or damaged; the counters read whole were taken");
         return false;
     }
     return true;
@@ -219,7 +221,11 @@ std::vector<uint8_t> Journal::Serialise() {
 }
 
 bool Journal::Save(const std::string& fileName) {
-    return sys::WriteFileAtomically(services_.VariableFile(fileName), Serialise());
+    if (!GuardedFile(services_, kModule, fileName).Save(Serialise())) return false;
+    needsSave_ = false;
+    return true;
 }
+
+bool Journal::SaveIfChanged() { return !needsSave_ || Save(); }
 
 }  // namespace tavn

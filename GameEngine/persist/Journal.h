@@ -55,12 +55,16 @@ public:
     const std::vector<JournalCounter>& Counters() const { return counters_; }
     int32_t PeriodNumber() const { return periodNumber_; }
 
-    // Reads the file from the VariableFolder; true when it was read whole. A missing file changes
-    // nothing. A file cut short still gives the values it holds whole. A file that exists but is
-    // not read whole is reported and kept beside it under the name plus ".damaged", since the next
-    // save replaces it.
+    // Reads the file from the VariableFolder through its integrity record (GuardedFile); true when
+    // it was read whole. A missing file changes nothing. A damaged file is replaced by its last
+    // good copy. A file without a record that is cut short still gives the values it holds whole;
+    // one that is not read whole is reported and kept aside, since the next save replaces it.
     bool Load(const std::string& fileName = kFileName);
-    bool Save(const std::string& fileName = kFileName);  // to the VariableFolder; true when written
+    // To the VariableFolder with its integrity record and copy; true when written, else reported.
+    bool Save(const std::string& fileName = kFileName);
+    // Saves to Journal.dat unless it already holds these counters: nothing counted since the last
+    // whole load or save. A journal never loaded nor counted writes nothing.
+    bool SaveIfChanged();
 
 private:
     JournalCounter* Find(std::string_view counter);
@@ -68,7 +72,7 @@ private:
     JournalCounter* FindExactly(std::string_view counter);
     void SetValue(JournalCounter& counter, std::string_view subCounter, int32_t value);
     void Take(const JournalContents& contents);
-    void KeepDamagedFile(const std::string& fileName, std::span<const uint8_t> bytes, const char* fault);
+    bool LoadWhole(const std::string& fileName);
     void AdvancePeriodOnce();
     std::vector<uint8_t> Serialise();
 
@@ -80,6 +84,7 @@ private:
     std::string headerText_;               // check text read from the file
     bool changed_ = false;                 // anything counted since start
     bool periodAdvanced_ = false;          // the period number was raised in this run
+    bool needsSave_ = false;               // counted since the last save, or the file was not read whole
 };
 
 }  // namespace tavn

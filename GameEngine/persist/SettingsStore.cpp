@@ -72,6 +72,8 @@ void SettingsStore::WriteUserIni() const {
     for (const Entry& entry : entries_) {
         if (entry.kind == Kind::Text) text += "[" + entry.key + "]=[" + entry.value + "]\n";
     }
+    const auto current = sys::ReadFileBytes(userIniPath_);
+    if (current && std::ranges::equal(*current, text, {}, {}, [](char c) { return static_cast<uint8_t>(c); })) return;
     sys::WriteFileAtomically(userIniPath_, text);
 }
 

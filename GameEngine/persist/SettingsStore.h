@@ -33,7 +33,7 @@ public:
     // Reads User.ini from the working directory, then the built-in block; becomes the source of
     // the error mode of the services for as long as it lives.
     SettingsStore(SystemServices& services, std::span<const uint8_t> builtInBlock, const BuiltInBlockFormat& format);
-    ~SettingsStore() override;  // rewrites User.ini from the text entries
+    ~SettingsStore() override;  // rewrites User.ini from the text entries, unless it holds that text already
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 

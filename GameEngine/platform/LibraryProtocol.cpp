@@ -2,7 +2,10 @@
 
 #include "base/SystemServices.h"
 
+#include <algorithm>
 #include <array>
+#include <ranges>
+#include <string_view>
 
 namespace tavn {
 namespace {
@@ -14,7 +17,30 @@ using EventExport = int32_t();
 using ReadExport = int32_t();
 using AmountExport = int32_t(int32_t);
 
+// Why the host's variable path could lead the game's files outside the working directory, or
+// nothing when it is a relative path of printable characters that stays inside it.
+const char* VariablePathFault(std::string_view path) {
+    if (!std::ranges::all_of(path, IsPrintable)) return "it holds characters that are not printable";
+    if (path.front() == '/' || path.front() == '\\') return "it is an absolute path";
+    std::string parts(path);
+    std::ranges::replace(parts, '\\', '/');
+    for (const auto part : parts | std::views::split('/')) {
+        if (std::string_view(part.begin(), part.end()) == "..") return "it leads out of the working directory";
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+// The host names the folder the money files go to: anything but a relative path that stays in the
+// working directory is refused, and the built-in folder is used instead.
+std::string LibraryProtocol::CheckedVariablePath(const std::string& path) {
+    const char* fault = VariablePathFault(path);
+    if (fault == nullptr) return path;
+    ReportLinkError(state_.services, "Refused the platform's variable path \"" + EscapedForReport(path) + "\": " + fault +
+                                         "; the built-in path \"" + kBuiltInVariablePath + "\" is used");
+    return kBuiltInVariablePath;
+}
 
 std::optional<std::string> LibraryProtocol::Attach() {
     std::array<char, kVariablePathSize> path{};
@@ -23,7 +49,7 @@ std::optional<std::string> LibraryProtocol::Attach() {
     path.back() = '\0';
     const auto event = PendingEvent();
     if (getPath != nullptr && event && *event != kShutDownEvent && path.front() != '\0') {
-        return std::string(path.data());
+        return CheckedVariablePath(path.data());
     }
     ReportLinkError(state_.services, "Failed to connect to shell");
     state_.services.RaiseQuitRequest();

@@ -24,6 +24,7 @@ private:
     std::optional<int32_t> PendingEvent() const;  // "WGPGetEvent", or nothing when it is missing
     bool ShutDownAsked();                         // reads the event; raises the QuitRequest on shut-down
     void Refresh(const char* exportName, int32_t& account);
+    std::string CheckedVariablePath(const std::string& path);  // the path, or the built-in one when unsafe
 
     PlatformLinkState& state_;           // accounts
     const sys::SharedLibrary& library_;  // "wgpcomm", loaded (or not) when the link was built

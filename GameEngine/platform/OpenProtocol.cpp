@@ -3,6 +3,7 @@
 #include "base/SystemServices.h"
 #include "text/TextUtilities.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tavn {
@@ -34,6 +35,14 @@ constexpr ExchangeMessages kUseCredit{"Socket failed to send CUSE", kTimedOut, "
 constexpr const char* kCreditDecodeFailed = "Failed decode for credit";
 constexpr const char* kBankDecodeFailed = "Failed decode for bank";
 
+const char* NoReplyReason(SocketExchange::Outcome outcome) {
+    switch (outcome) {
+        case SocketExchange::Outcome::SendFailed: return "it could not be sent";
+        case SocketExchange::Outcome::TimedOut: return "none came in time";
+        default: return "the connection was closed";
+    }
+}
+
 // The item read as a decimal integer, or nothing when the reply has fewer items.
 std::optional<int32_t> Item(const std::vector<std::string>& items, size_t index) {
     if (index >= items.size()) return std::nullopt;
@@ -47,13 +56,34 @@ std::optional<std::string> OpenProtocol::Attach() {
     return kBuiltInVariablePath;
 }
 
+// The golden ticket game rides on this answer, so an answer lost or damaged on the way is reported;
+// a whole printable line that is no acknowledgement is the platform's plain refusal.
 bool OpenProtocol::ExtendedInit() {
     SocketExchange& exchange = state_.exchange;
     const auto outcome = exchange.Exchange(kHandshake, state_.waits.extendedMs, SocketExchange::kEngineAreaCapacity);
-    if (outcome != SocketExchange::Outcome::Replied) return false;
+    if (outcome != SocketExchange::Outcome::Replied) {
+        ReportLinkError(state_.services, std::string("No reply to the extended handshake (") + NoReplyReason(outcome) +
+                                             "); the golden ticket game is off");
+        return false;
+    }
     exchange.SetReply(Trim(std::string(exchange.Reply()), kHandshakeBlanks));
     state_.extendedMode = exchange.Reply().starts_with(kHandshakeWord);
+    ReportDamagedHandshake(exchange.Received());
     return state_.extendedMode;
+}
+
+void OpenProtocol::ReportDamagedHandshake(std::string_view received) {
+    const std::string_view line = Trim(received, kHandshakeBlanks);
+    const char* fault = nullptr;
+    if (!std::ranges::all_of(line, IsPrintable)) {
+        fault = "is damaged";
+    } else if (!received.ends_with('\n')) {
+        fault = "arrived cut short";
+    }
+    if (fault == nullptr) return;
+    const char* outcome = state_.extendedMode ? "only what arrived is read" : "the golden ticket game is off";
+    ReportLinkError(state_.services, "The reply \"" + EscapedForReport(received) + "\" to the extended handshake " +
+                                         fault + "; " + outcome);
 }
 
 void OpenProtocol::Exit() {

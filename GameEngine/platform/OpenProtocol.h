@@ -25,6 +25,7 @@ public:
     bool UseCredit(int32_t stake) override;
 
 private:
+    void ReportDamagedHandshake(std::string_view received);  // an answer that is garbage or cut short
     // A basic exchange whose reply must begin with the prefix ("CTEL," or "BTEL,"): the number
     // after it, or nothing (a "KILL" reply raises the QuitRequest, anything else is reported).
     std::optional<int32_t> AskBasic(std::string request, const ExchangeMessages& messages, std::string_view prefix);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tavn {
@@ -40,6 +41,11 @@ struct PlatformLinkState {
 
 // Reports a failure of the link under its module name.
 void ReportLinkError(SystemServices& services, std::string_view message);
+
+bool IsPrintable(char c);  // a printable ASCII character, the space included
+
+// The text with every character that is not printable written as \xNN, fit to quote in a report.
+std::string EscapedForReport(std::string_view text);
 
 // The account plus the amount, computed without overflow; outside 0 to 9999 pence it falls to 0.
 int32_t AccountInRange(int64_t account);

@@ -60,12 +60,21 @@ bool ShellProtocol::CallSucceeds(int dispid, int32_t argument) {
     return result && *result != 0;
 }
 
-// The odd pence of the bank (below a whole pound) go back to the credit.
+// The odd pence of the bank (below a whole pound) go back to the credit. When the request left but
+// its reply was lost, the shell may well have moved the money: the report says just that.
 void ShellProtocol::Exit() {
     const int32_t oddPence = link_.GetBank(false) % kPound;
-    if (oddPence != 0 && !CallSucceeds(kBankToCredit, oddPence)) {
-        ReportLinkError(state_.services, "Failed to transfer bank to credit on exit");
+    if (oddPence == 0) return;
+    auto failure = sys::DispatchClient::CallFailure::Refused;
+    const auto result = driver_.Call(kBankToCredit, oddPence, state_.waits.dispatchMs, &failure);
+    if (result && *result != 0) return;
+    if (!result && failure == sys::DispatchClient::CallFailure::NoReply) {
+        ReportLinkError(state_.services, FormatWithValue("The transfer of %d pence from bank to credit on exit was "
+                                                         "sent, but its reply was lost; the shell may have made it",
+                                                         oddPence));
+        return;
     }
+    ReportLinkError(state_.services, "Failed to transfer bank to credit on exit");
 }
 
 void ShellProtocol::RefreshCredit() {

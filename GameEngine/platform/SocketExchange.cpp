@@ -36,8 +36,10 @@ SocketExchange::Outcome SocketExchange::Exchange(std::string request, int waitMs
     }
     std::vector<char> area(capacity);
     replyLength_ = socket_.ReceiveOnce(area.data(), area.size());
+    received_.clear();
     if (replyLength_ <= 0) return Outcome::NoBytes;
-    SetReply(std::string_view(area.data(), static_cast<size_t>(replyLength_)));
+    received_.assign(area.data(), static_cast<size_t>(replyLength_));
+    SetReply(received_);
     return Outcome::Replied;
 }
 

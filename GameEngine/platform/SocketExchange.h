@@ -58,6 +58,7 @@ public:
     int Socket() const { return socket_.Descriptor(); }  // -1 when there is none
     const std::string& Request() const { return request_; }
     const std::string& Reply() const { return reply_; }
+    const std::string& Received() const { return received_; }  // every byte of the last receive
     void SetReply(std::string_view text);              // keeps at most the reply buffer's characters
     long ReplyLength() const { return replyLength_; }  // result of the last receive
 
@@ -65,6 +66,7 @@ private:
     sys::StreamSocket socket_;  // the TCP connection, closed when there is none
     std::string request_;       // last request text
     std::string reply_;         // last reply, cut at 128 characters and at a zero byte
+    std::string received_;      // the bytes of the last receive, uncut
     long replyLength_ = 0;      // bytes of the last receive, 0 or -1
 };
 

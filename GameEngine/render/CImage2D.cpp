@@ -291,27 +291,7 @@ bool CImage2D::DrawKeyedCopy(sys::PixelSurface& target, const ImagePlacement& pl
     PixelRect s = placement.source;
     const int screenWidth = target.Width();
     const int screenHeight = target.Height();
-    if (d.right < 0 || d.left >= screenWidth || d.bottom < 0 || d.top >= screenHeight) return false;
-    if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return false;
-    const float scaleAcross = static_cast<float>(d.Width()) / static_cast<float>(s.Width());
-    const float scaleDown = static_cast<float>(d.Height()) / static_cast<float>(s.Height());
-    auto sourceSpan = [](int pixels, float scale) { return static_cast<int>(static_cast<float>(pixels) / scale); };
-    if (d.left < 0) {
-        s.left += sourceSpan(-d.left, scaleAcross);
-        d.left = 0;
-    }
-    if (d.top < 0) {
-        s.top += sourceSpan(-d.top, scaleDown);
-        d.top = 0;
-    }
-    if (d.right > screenWidth) {
-        s.right -= sourceSpan(d.right - screenWidth, scaleAcross);
-        d.right = screenWidth;
-    }
-    if (d.bottom > screenHeight) {
-        s.bottom -= sourceSpan(d.bottom - screenHeight, scaleDown);
-        d.bottom = screenHeight;
-    }
+    if (!ClipToScreen(d, s, screenWidth, screenHeight)) return false;
     surface_.SetColourKey(colourKey);
     const PixelRect clipRect = clip != nullptr ? *clip : PixelRect{0, 0, screenWidth, screenHeight};
     return surface_.CopyKeyedTo(target, s, d, &clipRect);

@@ -118,6 +118,31 @@ ImagePlacement PlaceImage(const ImageGeometry& g) {
     return placement;
 }
 
+bool ClipToScreen(PixelRect& d, PixelRect& s, int screenWidth, int screenHeight) {
+    if (d.right < 0 || d.left >= screenWidth || d.bottom < 0 || d.top >= screenHeight) return false;
+    if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return false;
+    const float scaleAcross = static_cast<float>(d.Width()) / static_cast<float>(s.Width());
+    const float scaleDown = static_cast<float>(d.Height()) / static_cast<float>(s.Height());
+    auto sourceSpan = [](int pixels, float scale) { return static_cast<int>(static_cast<float>(pixels) / scale); };
+    if (d.left < 0) {
+        s.left += sourceSpan(-d.left, scaleAcross);
+        d.left = 0;
+    }
+    if (d.top < 0) {
+        s.top += sourceSpan(-d.top, scaleDown);
+        d.top = 0;
+    }
+    if (d.right > screenWidth) {
+        s.right -= sourceSpan(d.right - screenWidth, scaleAcross);
+        d.right = screenWidth;
+    }
+    if (d.bottom > screenHeight) {
+        s.bottom -= sourceSpan(d.bottom - screenHeight, scaleDown);
+        d.bottom = screenHeight;
+    }
+    return true;
+}
+
 irr::video::SColor VertexColour(uint32_t tint, float alpha) {
     const uint32_t opacity = alpha > 0 && alpha < 1 ? static_cast<uint32_t>(alpha * 255.0f) : 255u;
     return irr::video::SColor((opacity << 24) | (tint & 0xFFFFFFu));
@@ -175,15 +200,27 @@ private:
     irr::core::matrix4 projection_;
 };
 
-// The software renderers' own copy of the picture, upright and keyed by the texture's alpha.
+// The texels that hold the source pixels, in the texture's original size, each side at the
+// nearest texel edge.
+irr::core::recti TexelsOf(const irr::video::ITexture& texture, irr::core::dimension2du extent, const PixelRect& s) {
+    const irr::core::dimension2du original = texture.getOriginalSize();
+    auto edge = [](int pixel, irr::u32 texels, irr::u32 pixels) {
+        return static_cast<int>(std::lround(static_cast<double>(pixel) * texels / pixels));
+    };
+    auto column = [&](int x) { return edge(x, original.Width, extent.Width); };
+    auto row = [&](int y) { return edge(y, original.Height, extent.Height); };
+    return irr::core::recti(column(s.left), row(s.top), column(s.right), row(s.bottom));
+}
+
+// The software renderers' own copy of the picture, upright and keyed by the texture's alpha. It is
+// cut to the screen first: Burning's renderer cuts a copy that starts beyond the screen's left or
+// top edge without moving its source.
 bool DrawUpright(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
-                 const PixelRect& d, const PixelRect& s, irr::video::SColor colour) {
+                 PixelRect d, PixelRect s, irr::video::SColor colour) {
+    const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
+    if (!ClipToScreen(d, s, static_cast<int>(screen.Width), static_cast<int>(screen.Height))) return true;
     const irr::video::SColor colours[4] = {colour, colour, colour, colour};
-    const irr::core::dimension2du original = texture->getOriginalSize();
-    auto column = [&](int x) { return static_cast<int>(static_cast<int64_t>(x) * original.Width / extent.Width); };
-    auto row = [&](int y) { return static_cast<int>(static_cast<int64_t>(y) * original.Height / extent.Height); };
-    driver.draw2DImage(texture, irr::core::recti(d.left, d.top, d.right, d.bottom),
-                       irr::core::recti(column(s.left), row(s.top), column(s.right), row(s.bottom)), nullptr, colours, true);
+    driver.draw2DImage(texture, irr::core::recti(d.left, d.top, d.right, d.bottom), TexelsOf(*texture, extent, s), nullptr, colours, true);
     return true;
 }
 
@@ -210,12 +247,24 @@ irr::video::ITexture* ScratchTexture(irr::video::IVideoDriver& driver, irr::core
     return scratch;
 }
 
+// The part of the screen rectangle that lies on the screen and fits the scratch texture from its
+// top-left corner.
+PixelRect ScratchBounds(PixelRect bounds, irr::core::dimension2du screen, const irr::video::ITexture& scratch) {
+    const irr::core::dimension2du room = scratch.getSize();
+    bounds.left = std::max(bounds.left, 0);
+    bounds.top = std::max(bounds.top, 0);
+    bounds.right = std::min({bounds.right, static_cast<int>(screen.Width), bounds.left + static_cast<int>(room.Width)});
+    bounds.bottom = std::min({bounds.bottom, static_cast<int>(screen.Height), bounds.top + static_cast<int>(room.Height)});
+    return bounds;
+}
+
 bool IsSupportedFormat(irr::video::ECOLOR_FORMAT format) {
     return format == irr::video::ECF_A8R8G8B8 || format == irr::video::ECF_A1R5G5B5;
 }
 
 // A software texture's texels as 32-bit straight ARGB while it lives: the texture's own when they
-// are 32-bit, a converted copy of 16-bit ones.
+// are 32-bit, a converted copy of 16-bit ones. The pitch is read once the first level is locked:
+// Burning's renderer reports the pitch of the mip-map level its last 3D triangle chose until then.
 class TexelsRead {
 public:
     explicit TexelsRead(irr::video::ITexture& texture) : texture_(texture) {
@@ -223,11 +272,11 @@ public:
         const irr::video::ECOLOR_FORMAT format = texture.getColorFormat();
         if (!IsSupportedFormat(format)) return;
         const int bytes = format == irr::video::ECF_A8R8G8B8 ? 4 : 2;
-        const int pitch = static_cast<int>(texture.getPitch());
-        if (pitch < static_cast<int>(size.Width) * bytes) return;
-        const auto* texels = static_cast<const uint8_t*>(texture.lock(irr::video::ETLM_READ_ONLY));
+        const auto* texels = static_cast<const uint8_t*>(texture.lock(irr::video::ETLM_READ_ONLY, 0));
         if (texels == nullptr) return;
         locked_ = true;
+        const int pitch = static_cast<int>(texture.getPitch());
+        if (pitch < static_cast<int>(size.Width) * bytes) return;
         block_ = PixelBlock{nullptr, static_cast<int>(size.Width), static_cast<int>(size.Height), pitch, true};
         if (bytes == 4) {
             block_.pixels = const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(texels));
@@ -298,12 +347,7 @@ bool DrawOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* tex
     const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
     irr::video::ITexture* scratch = ScratchTexture(driver, screen);
     if (scratch == nullptr) return false;
-    const irr::core::dimension2du room = scratch->getSize();
-    PixelRect bounds = TurnedBounds(destination, angle, pivotX, pivotY);
-    bounds.left = std::max(bounds.left, 0);
-    bounds.top = std::max(bounds.top, 0);
-    bounds.right = std::min({bounds.right, static_cast<int>(screen.Width), bounds.left + static_cast<int>(room.Width)});
-    bounds.bottom = std::min({bounds.bottom, static_cast<int>(screen.Height), bounds.top + static_cast<int>(room.Height)});
+    const PixelRect bounds = ScratchBounds(TurnedBounds(destination, angle, pivotX, pivotY), screen, *scratch);
     if (bounds.Width() <= 0 || bounds.Height() <= 0) return true;
     std::vector<uint32_t> composed(static_cast<size_t>(bounds.Width()) * static_cast<size_t>(bounds.Height()), 0);
     {
@@ -331,9 +375,64 @@ bool DrawOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* tex
     return true;
 }
 
-// Whether the software renderers' own upright copy draws the image as it should.
-bool IsPlainCopy(const PixelRect& source, irr::video::SColor colour, float angle) {
+// Whether the software renderers' own copy can draw the image: upright, unmirrored and untinted.
+bool IsUprightCopy(const PixelRect& source, irr::video::SColor colour, float angle) {
     return angle == 0 && colour.color == 0xFFFFFFFF && source.Width() > 0 && source.Height() > 0;
+}
+
+// Whether the destination is the size of the texels that hold the source.
+bool IsUnscaled(const irr::video::ITexture& texture, irr::core::dimension2du extent, const PixelRect& destination,
+                const PixelRect& source) {
+    const irr::core::recti texels = TexelsOf(texture, extent, source);
+    return destination.Width() == texels.getWidth() && destination.Height() == texels.getHeight();
+}
+
+// The basic renderer's stretched upright copy: each pixel of the destination takes its nearest
+// texel, picked on the processor into the scratch texture, which is then copied unscaled. Both
+// textures hold 16-bit texels with one alpha bit, so the texels are copied as they are. False
+// when the textures hold other texels.
+bool StretchOnProcessor(irr::video::IVideoDriver& driver, irr::video::ITexture* texture, irr::core::dimension2du extent,
+                        const PixelRect& destination, const PixelRect& source) {
+    const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();
+    irr::video::ITexture* scratch = ScratchTexture(driver, screen);
+    if (scratch == nullptr || texture->getColorFormat() != irr::video::ECF_A1R5G5B5 ||
+        scratch->getColorFormat() != irr::video::ECF_A1R5G5B5) {
+        return false;
+    }
+    const PixelRect bounds = ScratchBounds(destination, screen, *scratch);
+    if (bounds.Width() <= 0 || bounds.Height() <= 0) return true;
+    const irr::core::recti texels = TexelsOf(*texture, extent, source);
+    const irr::core::dimension2du original = texture->getOriginalSize();
+    // The texel under the middle of a destination pixel, within the picture.
+    auto nearest = [](int pixel, int destinationStart, int destinationSize, int texelStart, int texelSize, irr::u32 limit) {
+        const double at = texelStart + (pixel - destinationStart + 0.5) * texelSize / destinationSize;
+        return std::clamp(static_cast<int>(at), 0, static_cast<int>(limit) - 1);
+    };
+    const auto* from = static_cast<const uint8_t*>(texture->lock(irr::video::ETLM_READ_ONLY, 0));
+    if (from == nullptr) return false;
+    const int fromPitch = static_cast<int>(texture->getPitch());
+    auto* to = static_cast<uint8_t*>(scratch->lock(irr::video::ETLM_WRITE_ONLY));
+    if (to == nullptr) {
+        texture->unlock();
+        return false;
+    }
+    const int toPitch = static_cast<int>(scratch->getPitch());
+    std::vector<int> columns(static_cast<size_t>(bounds.Width()));
+    for (int x = bounds.left; x < bounds.right; ++x) {
+        columns[static_cast<size_t>(x - bounds.left)] =
+            nearest(x, destination.left, destination.Width(), texels.UpperLeftCorner.X, texels.getWidth(), original.Width);
+    }
+    for (int y = bounds.top; y < bounds.bottom; ++y) {
+        const int texelRow = nearest(y, destination.top, destination.Height(), texels.UpperLeftCorner.Y, texels.getHeight(), original.Height);
+        const auto* row = reinterpret_cast<const uint16_t*>(from + static_cast<ptrdiff_t>(texelRow) * fromPitch);
+        auto* line = reinterpret_cast<uint16_t*>(to + static_cast<ptrdiff_t>(y - bounds.top) * toPitch);
+        for (size_t x = 0; x < columns.size(); ++x) line[x] = row[columns[x]];
+    }
+    scratch->unlock();
+    texture->unlock();
+    driver.draw2DImage(scratch, irr::core::position2di(bounds.left, bounds.top), irr::core::recti(0, 0, bounds.Width(), bounds.Height()),
+                       nullptr, irr::video::SColor(0xFFFFFFFF), true);
+    return true;
 }
 
 }  // namespace
@@ -344,9 +443,13 @@ bool DrawRotatedImage(irr::video::IVideoDriver& driver, irr::video::ITexture* te
     const irr::video::E_DRIVER_TYPE type = driver.getDriverType();
     if (extent.Width == 0 || extent.Height == 0) return false;
     if (type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO) {
-        if (!IsPlainCopy(source, colour, angle) && DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) {
-            return true;
+        // Burning's renderer stretches its own copy; the basic renderer's copy never stretches.
+        const bool upright = IsUprightCopy(source, colour, angle);
+        if (upright && (type == irr::video::EDT_BURNINGSVIDEO || IsUnscaled(*texture, extent, destination, source))) {
+            return DrawUpright(driver, texture, extent, destination, source, colour);
         }
+        if (upright && StretchOnProcessor(driver, texture, extent, destination, source)) return true;
+        if (DrawOnProcessor(driver, texture, extent, destination, source, colour, angle, pivotX, pivotY)) return true;
         return DrawUpright(driver, texture, extent, destination, source, colour);
     }
     const irr::core::dimension2du screen = driver.getCurrentRenderTargetSize();

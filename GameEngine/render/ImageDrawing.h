@@ -6,10 +6,11 @@
 // downwards), fades it by the vertex colours' alpha and keys it by the texture's alpha channel.
 // OpenGL draws it through the 3D pipeline in device coordinates. The two software renderers draw
 // an upright, unfaded, untinted and unmirrored picture with the engine's own 2D image copy, keyed
-// by the texture's alpha. Anything else they compose on the processor: the picture is turned,
-// mirrored, tinted and faded with cairo into a scratch texture as large as the screen, which is
-// then copied the same way. On Burning's renderer the copy blends by the composed alpha, so turned
-// edges are smooth and fades exact. The basic renderer keeps 16-bit textures with one alpha bit
+// by the texture's alpha; the basic renderer's copy never stretches, so there a picture of another
+// size is stretched on the processor, nearest texel by texel, into a scratch texture as large as
+// the screen, which is then copied the same way. Anything else they compose on the processor: the
+// picture is turned, mirrored, tinted and faded with cairo into the scratch texture. On Burning's renderer the copy blends by the
+// composed alpha, so turned edges are smooth and fades exact. The basic renderer keeps 16-bit textures with one alpha bit
 // and blends nothing: its turned images have hard edges and a fade shows as an ordered dither.
 #pragma once
 
@@ -68,6 +69,11 @@ struct ImagePlacement {
 
 // Places the image for the texture path of a draw.
 ImagePlacement PlaceImage(const ImageGeometry& geometry);
+
+// Cuts an upright, unmirrored copy to the screen: each side of the destination that lies beyond
+// the screen is pulled back to its edge, and the source's side by the overhang divided by the
+// copy's scale (cut to whole pixels). False when nothing of the copy lies on the screen.
+bool ClipToScreen(PixelRect& destination, PixelRect& source, int screenWidth, int screenHeight);
 
 // Corner colours of the rotating draw: the tint's red, green and blue, and alpha * 255 when alpha
 // lies strictly between 0 and 1, otherwise opaque.

@@ -1,5 +1,6 @@
 #include "sys/Clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace tavn::sys {
@@ -20,6 +21,12 @@ public:
     }
     uint64_t PerformanceCount() const override { return ReadNanoseconds(CLOCK_MONOTONIC); }
     uint64_t PerformanceFrequency() const override { return kNanosecondsPerSecond; }
+    void SleepUntil(uint64_t dueCount) const override {
+        const timespec due{static_cast<time_t>(dueCount / kNanosecondsPerSecond),
+                           static_cast<long>(dueCount % kNanosecondsPerSecond)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+        }
+    }
     LocalTime LocalNow() const override {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);

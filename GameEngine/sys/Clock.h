@@ -1,5 +1,6 @@
 // Clocks of the host: the wrapping millisecond tick, the high-resolution counter and local time.
-// Everything that keeps time reads a TimeSource, so that tests can drive time by hand.
+// Everything that keeps time reads a TimeSource, and waits on it, so that tests can drive time by
+// hand.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,13 @@ public:
     virtual uint64_t PerformanceCount() const = 0;      // high-resolution count
     virtual uint64_t PerformanceFrequency() const = 0;  // counts per second; 0: no counter
     virtual LocalTime LocalNow() const = 0;             // local wall-clock time
+    // Sleeps until the high-resolution count reaches the due count, give or take the scheduler's
+    // wake-up; at once when it has. A clock driven by hand moves itself on to it instead.
+    virtual void SleepUntil(uint64_t dueCount) const = 0;
 };
 
-// The host's clocks: uptime (CLOCK_BOOTTIME) for ticks, CLOCK_MONOTONIC in ns for the counter.
+// The host's clocks: uptime (CLOCK_BOOTTIME) for ticks, CLOCK_MONOTONIC in ns for the counter and
+// its sleeps.
 const TimeSource& SystemClock();
 
 }  // namespace tavn::sys

@@ -83,20 +83,28 @@ DispatchClient::Connection DispatchClient::Connect(const std::string& programId,
     return Connection::Connected;
 }
 
-std::optional<int32_t> DispatchClient::Call(int dispid, std::optional<int32_t> argument, int waitMs) {
+std::optional<int32_t> DispatchClient::Call(int dispid, std::optional<int32_t> argument, int waitMs,
+                                            CallFailure* failure) {
     std::string request = "CALL " + std::to_string(dispid);
     if (argument) request += " " + std::to_string(*argument);
-    const auto reply = Exchange(request + "\n", waitMs);
-    if (!reply || !reply->starts_with(kResultWord)) return std::nullopt;
-    return ParseInt32(std::string_view(*reply).substr(kResultWord.size()));
+    bool sent = false;
+    const auto reply = Exchange(request + "\n", waitMs, &sent);
+    const auto result = reply && reply->starts_with(kResultWord)
+                            ? ParseInt32(std::string_view(*reply).substr(kResultWord.size()))
+                            : std::nullopt;
+    if (!result && failure != nullptr) {
+        *failure = !sent ? CallFailure::NotSent : reply ? CallFailure::Refused : CallFailure::NoReply;
+    }
+    return result;
 }
 
 // Sends the request line and reads one reply line (without its line end). Whatever a late or
 // earlier reply left behind is discarded first, so it is never taken for this answer.
-std::optional<std::string> DispatchClient::Exchange(const std::string& request, int waitMs) {
+std::optional<std::string> DispatchClient::Exchange(const std::string& request, int waitMs, bool* sent) {
     socket_.Drain();
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
     if (!socket_.Send(request, waitMs)) return std::nullopt;
+    if (sent != nullptr) *sent = true;
     std::string line;
     char piece[kMaxReplyLine];
     while (line.find('\n') == std::string::npos) {

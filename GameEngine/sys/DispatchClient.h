@@ -29,6 +29,13 @@ public:
         NoDispatch,      // the running service did not hand out its dispatch interface
     };
 
+    // Why a call gave no result.
+    enum class CallFailure {
+        NotSent,  // the request never left
+        NoReply,  // the request was sent; no reply came in time, or the connection ended
+        Refused,  // the service answered with something other than a result
+    };
+
     static constexpr const char* kRegistryVariable = "TAVN_DISPATCH_REGISTRY";
 
     static std::string RegistryFolder();  // where services register
@@ -38,13 +45,15 @@ public:
     Connection Connect(const std::string& programId, int waitMs);
 
     // Calls the method by its DISPID with no argument or one, waiting at most waitMs for the
-    // result. Nothing when the call failed.
-    std::optional<int32_t> Call(int dispid, std::optional<int32_t> argument, int waitMs);
+    // result. Nothing when the call failed; the failure, when asked for, says how.
+    std::optional<int32_t> Call(int dispid, std::optional<int32_t> argument, int waitMs,
+                                CallFailure* failure = nullptr);
 
     bool Connected() const { return socket_.IsOpen(); }
 
 private:
-    std::optional<std::string> Exchange(const std::string& request, int waitMs);  // one line each way
+    // One line each way; sent tells whether the request left.
+    std::optional<std::string> Exchange(const std::string& request, int waitMs, bool* sent = nullptr);
 
     StreamSocket socket_;  // connection to the running service
 };

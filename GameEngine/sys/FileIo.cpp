@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -73,6 +74,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < wanted) break;
     }
+    if (std::ferror(file.get())) return std::nullopt;
     return bytes;
 }
 
@@ -89,21 +91,33 @@ std::optional<std::vector<std::string>> ReadTextPieces(const std::string& path, 
     return pieces;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, Flush flush) {
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, Flush flush, std::string* failure) {
     const std::string temporary = path + ".new";
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.Get() < 0) return false;
-    const bool written = WriteAll(fd.Get(), bytes) && (flush == Flush::Deferred || ::fsync(fd.Get()) == 0);
-    if (!fd.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const auto fail = [&](const char* step) {
+        if (failure != nullptr) *failure = std::string(step) + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
-    }
+    };
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) return fail("cannot create the temporary file");
+    if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
+    if ((flush == Flush::Now && ::fsync(fd.Get()) != 0) || !fd.Close()) return fail("cannot flush to disk");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace the file");
     if (flush == Flush::Now) SyncParentFolder(path);
     return true;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view text) {
     return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) return false;
+    const bool written = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    if (!fd.Close() || !written) return false;
+    SyncParentFolder(path);
+    return true;
 }
 
 bool WriteTextFile(const std::string& path, std::string_view text, WriteMode mode) {
@@ -131,6 +145,11 @@ bool MakeDirectory(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directory(path, error);
     return std::filesystem::is_directory(path, error);
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

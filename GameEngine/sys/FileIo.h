@@ -14,7 +14,8 @@ namespace tavn::sys {
 
 constexpr size_t kMaxReadBytes = 16u << 20;  // no file of ours is near this; a larger one is damaged
 
-// The file's bytes (at most maxBytes of them), or nothing when it does not open.
+// The file's bytes (at most maxBytes of them), or nothing when it does not open or cannot be read
+// (a folder of that name included).
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t maxBytes = kMaxReadBytes);
 
 // The file's text cut as a line reader with a buffer of maxLineChars + 1 bytes cuts it: each piece
@@ -22,11 +23,17 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
 std::optional<std::vector<std::string>> ReadTextPieces(const std::string& path, size_t maxLineChars);
 
 // Replaces the file by the bytes: written to a temporary file beside it, flushed to disk, then
-// renamed over the old one. False when any step failed; the old file is then untouched. A writer
-// of many files may defer the flushing and make them all durable at once with SyncFileSystem.
+// renamed over the old one. False when any step failed; the old file is then untouched, and the
+// failure, when asked for, says which step failed and why. A writer of many files may defer the
+// flushing and make them all durable at once with SyncFileSystem.
 enum class Flush { Now, Deferred };
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, Flush flush = Flush::Now);
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, Flush flush = Flush::Now,
+                         std::string* failure = nullptr);
 bool WriteFileAtomically(const std::string& path, std::string_view text);
+
+// Writes the bytes to a file of that name that must not exist yet, flushed to disk. False when the
+// name is taken or the write failed; an existing file is never touched.
+bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Writes the text to a new file (replacing any old one), or appends it to the file. For logs and
 // markers, which need no atomic replacement.
@@ -41,6 +48,7 @@ bool SyncFileSystem(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);
 
 bool CanOpenForReading(const std::string& path);     // true when the file opens for reading
+bool PathExists(const std::string& path);            // true when anything (file, folder, ...) has the name
 bool MakeDirectory(const std::string& path);         // true when it exists afterwards
 bool RemoveFile(const std::string& path);            // true when a file was removed
 std::string CurrentDirectory();                      // the process's working directory

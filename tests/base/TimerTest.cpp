@@ -67,6 +67,33 @@ TEST_P(TimerTest, ExtendPushesTheDueTimeAndLengthensThePeriod) {
     EXPECT_TRUE(timer.Expired());
 }
 
+// A paused round clock told its state, then started again later: its ticks come a period apart
+// from the restart and count its repeats down; a countdown that never runs out still never does.
+TEST_P(TimerTest, RestartRunsAPausedTimerWithItsOwnPeriodAndRepeats) {
+    Timer clockTimer(clock);
+    clockTimer.Set(0.6f, 75, false);
+    EXPECT_TRUE(clockTimer.Paused());
+    EXPECT_FLOAT_EQ(clockTimer.Period(), 0.6f);
+    EXPECT_EQ(clockTimer.RemainingRepeats(), 75);
+    clock.AdvanceSeconds(10);
+    clockTimer.Restart();
+    EXPECT_FALSE(clockTimer.Paused());
+    EXPECT_FLOAT_EQ(clockTimer.Period(), 0.6f);
+    std::vector<int32_t> remaining;
+    for (int step = 0; step < 4; ++step) {  // 0.35-second steps: ticks at 0.7 s and 1.4 s
+        clock.AdvanceSeconds(0.35);
+        if (clockTimer.Expired()) remaining.push_back(clockTimer.RemainingRepeats());
+    }
+    EXPECT_EQ(remaining, (std::vector<int32_t>{74, 73}));
+
+    Timer never(clock);
+    never.Set(-1.0f, 2, false);
+    never.Restart();
+    clock.AdvanceSeconds(3 * 24 * 3600);
+    EXPECT_FALSE(never.Expired());
+    EXPECT_EQ(never.RemainingRepeats(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(CounterAndTickModes, TimerTest, ::testing::Values(uint64_t{1'000'000'000}, uint64_t{0}));
 
 TEST(Timer, StopwatchMeasuresSecondsSinceTheLastStart) {

@@ -9,14 +9,11 @@
 #include "persist/BuiltInEntries.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/SettingsStore.h"
+#include "support/OpenGlDriverPin.h"
 #include "support/TestFolder.h"
 #include "sys/DesktopWindows.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,8 +83,8 @@ struct EnvironmentRig {
     Environment environment{sys::SystemClock(), services, settings, gameSettings, input, [this] { return protocol; }};
 };
 
-// Holds the display for one windowed test at a time across test processes, and skips the test
-// when there is no display.
+// Holds the display for one windowed test at a time across test processes and keeps the display's
+// OpenGL driver loaded for the leak check; Available tells whether there is a display to test on.
 class DisplayGuard {
 public:
     DisplayGuard() {
@@ -96,6 +93,7 @@ public:
         const std::string path = "/tmp/wyndale-display" + std::string(display) + ".lock";
         descriptor_ = ::open(path.c_str(), O_CREAT | O_RDWR, 0666);
         if (descriptor_ >= 0) ::flock(descriptor_, LOCK_EX);
+        KeepOpenGlDriverLoaded();
     }
     ~DisplayGuard() {
         if (descriptor_ >= 0) ::close(descriptor_);
@@ -124,15 +122,6 @@ public:
 
 private:
     std::optional<std::string> saved_;  // the display named before
-};
-
-// Leak checking leaves out what this thread allocates while it lives: the OpenGL library keeps a
-// few blocks of each blend state it first compiles.
-struct OpenGlStateBlocksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    OpenGlStateBlocksIgnored() { __lsan_disable(); }
-    ~OpenGlStateBlocksIgnored() { __lsan_enable(); }
-#endif
 };
 
 }  // namespace tavn::test

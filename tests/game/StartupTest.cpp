@@ -126,13 +126,14 @@ TEST_F(StartupTest, ARunMarksItselfExecutingAndSavesEveryFile) {
               (std::vector<std::string>{"TeardownAudio", "TeardownEnvironment"}));
 }
 
-TEST_F(StartupTest, MarkerIsNotWrittenWithoutAnOutputFolder) {
+TEST_F(StartupTest, MarkerIsWrittenOnAFreshTerminalToo) {
     tavn::ProcessObjects& process = Objects();
-    bool markerDuringRun = true;
+    bool markerDuringRun = false;
     runtime.gamesToPlay = 1;
     runtime.duringGame = [&] { markerDuringRun = fs::exists(Variable("output/executing")); };
     ASSERT_TRUE(RunProgram(process));
-    EXPECT_FALSE(markerDuringRun);
+    EXPECT_TRUE(markerDuringRun) << "the output folder the marker needs is made at start-up";
+    EXPECT_FALSE(fs::exists(Variable("output/executing")));
 }
 
 TEST_F(StartupTest, WithoutAPlatformNothingRuns) {
@@ -166,6 +167,37 @@ TEST_F(StartupTest, EnvironmentFailureSkipsTheGameButStillShutsDown) {
     EXPECT_FALSE(fs::exists(Variable("output/executing")));
     EXPECT_TRUE(fs::exists(Variable("Journal.dat")));
     EXPECT_EQ(SavedCount("Game Launches"), 0);
+}
+
+TEST_F(StartupTest, AnEarlyStopLeavesTheFilesOfEarlierRunsAsTheyWere) {
+    enum class Stop { Attach, Environment, Scene };
+    for (const Stop stop : {Stop::Attach, Stop::Environment, Stop::Scene}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        TestFolder runFolder;
+        tavn::ProcessObjects& earlier = Objects();
+        runtime = {};
+        runtime.gamesToPlay = 1;
+        runtime.duringGame = [&] { earlier.gameSettings.SetBalance(kMainVariable, 1234.5f); };
+        ASSERT_TRUE(RunProgram(earlier));
+        objects.reset();  // the earlier run ends, as its process would
+        auto before = tavn::test::FolderContents(runFolder.Path());
+
+        tavn::ProcessObjects& process = Objects(stop == Stop::Attach ? std::optional<int>{9} : std::optional<int>{0});
+        runtime = {};
+        runtime.environmentOpens = stop != Stop::Environment;
+        runtime.sceneBuilds = stop != Stop::Scene;
+        EXPECT_EQ(RunProgram(process), stop != Stop::Attach);
+        objects.reset();
+
+        auto after = tavn::test::FolderContents(runFolder.Path());
+        if (stop == Stop::Attach) after.erase("variable/output/error.txt");
+        if (stop == Stop::Scene) {  // the launch that ended without a game is counted, nothing else changes
+            const auto journal = [](const auto& entry) { return entry.first.starts_with("variable/Journal.dat"); };
+            std::erase_if(after, journal);
+            std::erase_if(before, journal);
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(StartupTest, GameAsksForItsEnvironment) {

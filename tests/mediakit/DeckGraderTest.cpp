@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace wyndale::mediakit {
 namespace {
@@ -97,6 +99,26 @@ TEST_F(DeckGraderTest, OneSeedGivesTheSameFilesWithAnyNumberOfWorkers) {
         EXPECT_EQ(twoWorkers.DeckFileText(number), grader->DeckFileText(number)) << DeckGrader::DeckFileName(number);
     }
     EXPECT_EQ(twoWorkers.Figures().dealsGraded, grader->Figures().dealsGraded);
+}
+
+TEST(DeckGraderProgressTest, EachFileIsReportedOnceWhenItGetsItsDeals) {
+    GradingOptions options = SmallRun(1);
+    options.rareMinimum = 1;
+    std::vector<std::pair<int, uint64_t>> filled;
+    options.onFileFilled = [&](int number, uint64_t dealsGraded) { filled.emplace_back(number, dealsGraded); };
+    DeckGrader grader(options);
+    ASSERT_TRUE(grader.Run());
+    std::vector<int> numbers;
+    for (size_t index = 0; index < filled.size(); ++index) {
+        numbers.push_back(filled[index].first);
+        if (index > 0) EXPECT_GT(filled[index].second, filled[index - 1].second);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<int> every(kDeckFiles);
+    std::iota(every.begin(), every.end(), 1);
+    EXPECT_EQ(numbers, every);
+    ASSERT_FALSE(filled.empty());
+    EXPECT_EQ(filled.back().second, grader.Figures().dealsGraded);  // the last file ends the grading
 }
 
 TEST(DeckGraderLimitTest, GivingUpIsReported) {

@@ -27,6 +27,12 @@ namespace {
 const BuiltInBlockFormat kFormat{std::string(70, 'S'), std::string(30, 'E'), "ScrambleKey"};
 const std::string kCheckText(68, 'C');
 
+// Save.dat values derived from the round number, all of them values the game's rules allow.
+SaveData RoundsSaveData(uint32_t round) {
+    return {round % (SaveData::kMaxRecordRun + 1), round % (SaveData::kMaxCashpotPrize + 1), 3 * round,
+            static_cast<uint8_t>(round & 1), round};
+}
+
 // Saves every file over and over, each round with values derived from its round number; never returns.
 [[noreturn]] void SaveForever() {
     SystemServices services;
@@ -37,7 +43,7 @@ const std::string kCheckText(68, 'C');
     highScores.Load();
     const std::vector<uint8_t> block = BuiltInEntries::Encode({}, kFormat);
     for (uint32_t round = 1;; ++round) {
-        services.Saved() = {round, 2 * round, 3 * round, static_cast<uint8_t>(round & 1), 5 * round};
+        services.Saved() = RoundsSaveData(round);
         services.WriteSaveData();
         gameSettings.SetBalance(wyndale::kMainVariable, static_cast<float>(round));
         gameSettings.SetBalance(wyndale::kCashpotVariable, static_cast<float>(-2.0 * round));
@@ -77,10 +83,8 @@ void ExpectConsistentFiles(int attempt) {
     if (std::filesystem::exists("variable/Save.dat")) {
         services.LoadSaveData();
         const SaveData& saved = services.Saved();
-        const uint32_t round = saved.recordRun;
         EXPECT_EQ(std::filesystem::file_size("variable/Save.dat"), SaveData::kFileSize);
-        EXPECT_EQ(saved.Serialise(), (SaveData{round, 2 * round, 3 * round, static_cast<uint8_t>(round & 1), 5 * round}
-                                          .Serialise()));
+        EXPECT_EQ(saved.Serialise(), RoundsSaveData(saved.resetDeadline).Serialise());
     }
     if (std::filesystem::exists("variable/GameSettings.dat")) {
         GameSettingsFile gameSettings(services, wyndale::MakeGameSettingsDefinition({}));

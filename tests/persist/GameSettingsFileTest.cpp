@@ -2,6 +2,7 @@
 
 #include "base/SystemServices.h"
 #include "game/GameSettingsDefinition.h"
+#include "base/GuardedFile.h"
 #include "support/TestFolder.h"
 #include "sys/FileIo.h"
 
@@ -116,7 +117,7 @@ protected:
 
     // Writes the bytes as the settings file, loads them, and expects nothing loaded.
     void ExpectRejected(GameSettingsFile& settings, const std::vector<uint8_t>& bytes) {
-        test::WriteBytes(DataFile(), bytes);
+        test::WriteUnrecordedFile(DataFile(), bytes);
         const int restartsBefore = cashpotRestarts;
         settings.SetBalance("Main", 77);
         settings.SetBalance("Cashpot", 88);
@@ -389,7 +390,9 @@ TEST_F(GameSettingsFileTest, LoadAppliesBoundsToLoadedAndMissingBalances) {
     EXPECT_EQ(bounded->Balance("High"), 100);
     EXPECT_EQ(bounded->Balance("Both"), 10);
 
-    ASSERT_TRUE(sys::RemoveFile(DataFile()));
+    for (const char* companion : {"", GuardedFile::kRecordSuffix, GuardedFile::kCopySuffix}) {
+        ASSERT_TRUE(sys::RemoveFile(DataFile() + companion)) << "no file, as on a fresh terminal";
+    }
     EXPECT_FALSE(bounded->Load());
     EXPECT_EQ(bounded->Balance("Both"), 5);
 }
@@ -422,6 +425,24 @@ TEST_F(GameSettingsFileTest, MissingFileResetsTheCashpotOnly) {
     auto settings = MakeGame();
     EXPECT_FALSE(settings->Load());
     EXPECT_EQ(cashpotRestarts, 1);  // the shared routine acts on "Cashpot" only
+}
+
+// The game binds its cashpot restart once its own objects exist: the bound action runs in place of
+// the definition's, for a load that found no balances only.
+TEST_F(GameSettingsFileTest, ResetActionBoundAfterCreationReplacesTheDefinitions) {
+    auto settings = MakeGame();
+    std::vector<std::string> resets;
+    const auto bound = [&resets](const std::string& name) { resets.push_back(name); };
+    EXPECT_FALSE(settings->BindResetAction("Jackpot", bound));
+    EXPECT_FALSE(settings->BindResetAction("", bound));
+    EXPECT_TRUE(settings->BindResetAction("CASHPOT", bound));
+
+    EXPECT_FALSE(settings->Load());
+    EXPECT_EQ(resets, std::vector<std::string>{"Cashpot"});
+    EXPECT_EQ(cashpotRestarts, 0);
+    ASSERT_TRUE(settings->Save());
+    EXPECT_TRUE(settings->Load());
+    EXPECT_EQ(resets.size(), 1u);
 }
 
 TEST_F(GameSettingsFileTest, DestructorSavesOnceMore) {
@@ -466,7 +487,7 @@ TEST_F(GameSettingsFileTest, BalancesAreSectionMajor) {
     FileImage image{5, KeyOfLength(40), "Test"};
     image.balances[1 * GameSettingsFile::kSlots + 2] = 12;
     image.balances[15 * GameSettingsFile::kSlots + 63] = 34;
-    test::WriteBytes(DataFile(), Encode(image));
+    test::WriteUnrecordedFile(DataFile(), Encode(image));
     auto settings = Make({"Test", {}});
     ASSERT_TRUE(settings->Load());
     EXPECT_EQ(settings->Balance(1, 2), 12);
@@ -485,7 +506,7 @@ TEST_F(GameSettingsFileTest, TwoSavesOfTheSameBalancesDifferButLoadAlike) {
     EXPECT_NE(first, second);
 
     for (const auto& bytes : {first, second}) {
-        test::WriteBytes(DataFile(), bytes);
+        test::WriteUnrecordedFile(DataFile(), bytes);
         auto loaded = MakeGame();
         EXPECT_TRUE(loaded->Load());
         EXPECT_EQ(loaded->Balance("Main"), 2500);
@@ -527,7 +548,7 @@ TEST_F(GameSettingsFileTest, CheckTextComparesAsZeroTerminatedText) {
         SCOPED_TRACE(c.stored);
         FileImage image{3, KeyOfLength(64), c.stored};
         image.balances[0] = 42;
-        test::WriteBytes(DataFile(), Encode(image));
+        test::WriteUnrecordedFile(DataFile(), Encode(image));
         EXPECT_EQ(settings->Load(), c.accepted);
         EXPECT_EQ(settings->Balance("Main"), c.accepted ? 42 : 0);
     }
@@ -548,7 +569,7 @@ TEST_F(GameSettingsFileTest, KeyLengthAndStartMustDescribeAPlaceInTheKey) {
         SCOPED_TRACE(testing::Message() << "P " << c.position << " L " << c.keyLength);
         FileImage image{c.position, KeyOfLength(c.keyLength), "Wyndale"};
         image.balances[1] = 17;
-        test::WriteBytes(DataFile(), Encode(image));
+        test::WriteUnrecordedFile(DataFile(), Encode(image));
         EXPECT_EQ(settings->Load(), c.accepted);
         EXPECT_EQ(settings->Balance("Cashpot"), c.accepted ? 17 : 0);
     }
@@ -574,7 +595,7 @@ TEST_F(GameSettingsFileTest, EveryTruncationIsRejected) {
         ExpectRejected(*settings, std::vector<uint8_t>(whole.begin(), whole.begin() + length));
         if (HasFailure()) break;
     }
-    test::WriteBytes(DataFile(), whole);
+    test::WriteUnrecordedFile(DataFile(), whole);
     EXPECT_TRUE(settings->Load());
     EXPECT_EQ(settings->Balance(15, 63), 6);
 }
@@ -584,7 +605,7 @@ TEST_F(GameSettingsFileTest, TrailingBytesAreIgnored) {
     image.balances[0] = 9;
     std::vector<uint8_t> bytes = Encode(image);
     bytes.insert(bytes.end(), 1000, 0xEE);
-    test::WriteBytes(DataFile(), bytes);
+    test::WriteUnrecordedFile(DataFile(), bytes);
     auto settings = MakeGame();
     EXPECT_TRUE(settings->Load());
     EXPECT_EQ(settings->Balance("Main"), 9);
@@ -615,7 +636,7 @@ TEST_F(GameSettingsFileTest, NonFiniteStoredBalancesLoadAsZero) {
     image.balances[0] = std::numeric_limits<float>::quiet_NaN();
     image.balances[1] = std::numeric_limits<float>::infinity();
     image.balances[2] = 8;
-    test::WriteBytes(DataFile(), Encode(image));
+    test::WriteUnrecordedFile(DataFile(), Encode(image));
     auto settings = MakeGame();
     EXPECT_TRUE(settings->Load());
     EXPECT_EQ(settings->Balance("Main"), 0);
@@ -626,7 +647,7 @@ TEST_F(GameSettingsFileTest, NonFiniteStoredBalancesLoadAsZero) {
 TEST_F(GameSettingsFileTest, LoadClearsEarlierBalances) {
     FileImage image{0, KeyOfLength(32), "Wyndale"};
     image.balances[0] = 10;
-    test::WriteBytes(DataFile(), Encode(image));
+    test::WriteUnrecordedFile(DataFile(), Encode(image));
     auto settings = Make({"Wyndale", {Section({Variable("Main"), Variable("Cashpot")})}});
     settings->SetBalance("Cashpot", 55);
     EXPECT_TRUE(settings->Load());

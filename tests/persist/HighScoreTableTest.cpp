@@ -76,7 +76,7 @@ protected:
         table_.SetSize(10);
     }
 
-    void WriteFile(const std::vector<uint8_t>& bytes) { test::WriteBytes(folder_.File(kFile), bytes); }
+    void WriteFile(const std::vector<uint8_t>& bytes) { test::WriteUnrecordedFile(folder_.File(kFile), bytes); }
     std::vector<uint8_t> ReadFile() const { return test::ReadBytes(folder_.File(kFile)); }
 
     std::vector<int32_t> Scores() {
@@ -436,7 +436,7 @@ TEST_F(HighScoreTableTest, SaveFailsForAnEmptyTableOrAnUnwritablePlace) {
 }
 
 TEST_F(HighScoreTableTest, LoadsFromTheNamedFile) {
-    test::WriteBytes(folder_.File("Other.dat"), FileBytes({{"Elsewhere", 5}}));
+    test::WriteUnrecordedFile(folder_.File("Other.dat"), FileBytes({{"Elsewhere", 5}}));
     table_.Load("Other.dat");
     ASSERT_EQ(table_.Count(), 1u);
     EXPECT_STREQ(HighScoreTable::NameOf(table_.EntryAt(0)), "Elsewhere");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ namespace tavn {
 namespace {
 
 using test::ReadBytes;
-using test::WriteBytes;
+using test::WriteUnrecordedFile;
 
 const std::string kCheckText = "Wyndale pub terminal accounts - written by the Wyndale terminal team";
 constexpr uint32_t kSeed = 1;
@@ -324,7 +325,7 @@ TEST_F(JournalTest, TwoSavesDifferInBytesButLoadTheSame) {
     EXPECT_NE(first, second);
 
     for (const auto& bytes : {first, second}) {
-        WriteBytes(FilePath(), bytes);
+        WriteUnrecordedFile(FilePath(), bytes);
         Journal loaded = NextRun();
         ASSERT_TRUE(loaded.Load());
         EXPECT_EQ(Flatten(loaded.Counters()), Flatten(journal.Counters()));
@@ -353,7 +354,7 @@ TEST_F(JournalTest, CheckTextMustMatchIgnoringCase) {
         Journal writer = NextRun(c.written);
         ASSERT_TRUE(writer.Add("Game Score", 42));
         ASSERT_TRUE(writer.Save());
-        test::WriteBytes(FilePath("Journal.dat.damaged"), {});
+        for (const std::string& kept : test::KeptCopies(FilePath())) std::filesystem::remove(kept);
 
         Journal reader = NextRun(c.expected);
         ASSERT_TRUE(reader.Add("Info pressed", 5));
@@ -361,7 +362,7 @@ TEST_F(JournalTest, CheckTextMustMatchIgnoringCase) {
         EXPECT_EQ(TotalOf(reader, "Game Score"), c.accepted ? 42 : 0);
         EXPECT_EQ(TotalOf(reader, "Info pressed"), c.accepted ? 0 : 5) << "refused files change nothing";
         EXPECT_EQ(reader.PeriodNumber(), c.accepted ? 1 : 0);
-        EXPECT_EQ(ReadBytes(FilePath("Journal.dat.damaged")).empty(), c.accepted)
+        EXPECT_EQ(test::KeptCopies(FilePath()).empty(), c.accepted)
             << "a refused file is kept aside before a save replaces it";
     }
 }
@@ -371,7 +372,7 @@ TEST_F(JournalTest, MissingFileChangesNothing) {
     EXPECT_FALSE(journal.Load());
     EXPECT_FALSE(journal.Load("Elsewhere.dat"));
     EXPECT_EQ(TotalOf(journal, "Game Duration"), 30);
-    EXPECT_TRUE(ReadBytes(FilePath("Journal.dat.damaged")).empty());
+    EXPECT_TRUE(test::KeptCopies(FilePath()).empty());
     EXPECT_EQ(services.LastReport(), "");
 }
 
@@ -383,7 +384,7 @@ TEST_F(JournalTest, LoadingSetsValuesAndSkipsUnknownCounters) {
         .Counter("Game Plays Extra", {{"", 1000}})
         .Counter("Cash Won", {{"Level 4", 250}})
         .Counter("Timed Out", {{"", 6}});
-    WriteBytes(FilePath(), image.Bytes());
+    WriteUnrecordedFile(FilePath(), image.Bytes());
 
     ASSERT_TRUE(journal.Add("Game Plays", "Level 1", 50));
     ASSERT_TRUE(journal.Add("Timed Out", 2));
@@ -448,7 +449,7 @@ TEST_F(JournalTest, FileCutShortGivesWhatIsWholeAndIsKeptAside) {
         previousCount = parsed.size();
 
         if (length % kLoadEvery != 0 && length + 1 != whole.size()) continue;
-        WriteBytes(FilePath(), cut);
+        WriteUnrecordedFile(FilePath(), cut);
         Journal loaded = NextRun();
         EXPECT_FALSE(loaded.Load());
         std::vector<FlatEntry> expected;
@@ -456,7 +457,8 @@ TEST_F(JournalTest, FileCutShortGivesWhatIsWholeAndIsKeptAside) {
             if (std::get<2>(entry) != 0) expected.push_back(entry);
         }
         EXPECT_EQ(NonZero(loaded.Counters()), expected);
-        EXPECT_EQ(ReadBytes(FilePath("Journal.dat.damaged")), cut);
+        ASSERT_FALSE(test::KeptCopies(FilePath()).empty());
+        EXPECT_EQ(ReadBytes(test::KeptCopies(FilePath()).back()), cut);
         EXPECT_NE(services.LastReport().find("Journal.dat"), std::string::npos);
     }
     EXPECT_EQ(previousCount, original.size() - 1) << "all but the last entry read from one byte short";
@@ -521,7 +523,7 @@ TEST_F(JournalTest, DamagedLengthsStopTheParseKeepingWhatWasWhole) {
 TEST_F(JournalTest, LargestPeriodNumberStaysPut) {
     FileImage image = FileImage::Standard();
     image.Head(kCheckText, std::numeric_limits<int32_t>::max(), 0);
-    WriteBytes(FilePath(), image.Bytes());
+    WriteUnrecordedFile(FilePath(), image.Bytes());
     ASSERT_TRUE(journal.Load());
     ASSERT_TRUE(journal.Add("Game Launches", 1));
     ASSERT_TRUE(journal.Save());
@@ -549,7 +551,7 @@ TEST_F(JournalTest, DamagedBytesNeverCrash) {
         }
         const auto contents = ParseJournalFile(bytes, kCheckText);
         if (round % kLoadEvery != 0) continue;
-        WriteBytes(FilePath(), bytes);
+        WriteUnrecordedFile(FilePath(), bytes);
         Journal loaded = NextRun();
         EXPECT_EQ(loaded.Load(), contents.has_value() && contents->complete);
         EXPECT_EQ(loaded.Counters().size(), kFixedCounters.size());

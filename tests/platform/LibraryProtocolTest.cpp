@@ -85,6 +85,35 @@ TEST_F(LibraryProtocolTest, AttachFailsAndAsksToQuitWithoutAPathOrOnShutDown) {
     }
 }
 
+TEST_F(LibraryProtocolTest, AVariablePathThatCouldLeadOutsideTheWorkingDirectoryIsRefused) {
+    const struct {
+        const char* path;     // the host's variable path
+        const char* control;  // typed on the control channel before the attach; "" for none
+        const char* quoted;   // the path as the report quotes it
+    } cases[] = {
+        {"../escaped-var", "", "../escaped-var"},
+        {"terminal\\..\\..\\up", "", "terminal\\..\\..\\up"},
+        {"/tmp/elsewhere", "", "/tmp/elsewhere"},
+        {"unused", "garbage", "\\x01\\xFE#garbage#\\x7F\\x0D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LibraryHost({"--variable-path", c.path});
+        if (*c.control != '\0') {
+            ASSERT_EQ(host->Command(c.control), "ok");
+        }
+        CPlatformCommunicationProtocols& platform = Link();
+        ASSERT_TRUE(platform.Attach(PlatformLibrary)) << ErrorText();
+        EXPECT_EQ(platform.GetVariablePath(), "variable");
+        EXPECT_EQ(services->VariableFolder(), folder.Path() + "/variable");
+        EXPECT_NE(ErrorText().find(std::string("Refused the platform's variable path \"") + c.quoted + "\""),
+                  std::string::npos)
+            << ErrorText();
+        EXPECT_FALSE(QuitRequested());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/../escaped-var"));
+}
+
 TEST_F(LibraryProtocolTest, TheShutDownEventAfterACallAsksToQuitAndKeepsTheAccounts) {
     LibraryHost();
     CPlatformCommunicationProtocols& platform = Link();

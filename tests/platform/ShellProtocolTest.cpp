@@ -149,6 +149,21 @@ TEST_F(ShellProtocolTest, ExitGivesTheOddPenceOfTheBankBackToTheCredit) {
     }
 }
 
+TEST_F(ShellProtocolTest, ALostReplyToTheTransferAtExitSaysTheRequestWasSent) {
+    Shell(0, 250);
+    CPlatformCommunicationProtocols& platform = Link(0, kShortWaitMs);
+    ASSERT_TRUE(platform.Attach(PlatformShell)) << ErrorText();
+    ASSERT_EQ(platform.GetBank(true), 250);
+    ASSERT_EQ(host->Command("drop"), "ok");
+    platform.Exit();
+    EXPECT_EQ(host->Requests().back(), "CALL 43 50\\n");
+    EXPECT_EQ(host->Command("status"), "ok credit=50 bank=200") << "the shell moved the money";
+    EXPECT_TRUE(Reported("The transfer of 50 pence from bank to credit on exit was sent, but its reply was lost; the "
+                         "shell may have made it"))
+        << ErrorText();
+    EXPECT_FALSE(Reported("Failed to transfer bank to credit on exit"));
+}
+
 TEST_F(ShellProtocolTest, EachWayOfNotFindingTheShellHasItsMessage) {
     std::filesystem::create_directories(registry);
     CPlatformCommunicationProtocols& platform = Link();

@@ -244,6 +244,37 @@ TEST_F(SocketProtocolsTest, ExtendedHandshakeDecidesTheMessageSetAndTheGoldenTic
     }
 }
 
+TEST_F(SocketProtocolsTest, AHandshakeAnswerLostOrDamagedOnTheWayIsReported) {
+    const struct {
+        const char* control;  // the fault typed on the control channel
+        bool acknowledged;
+        const char* message;  // "" for none
+    } cases[] = {
+        {"", true, ""},
+        {"garbage", false,
+         "The reply \"\\x01\\xFE#garbage#\\x7F\\x0D\\x0A\" to the extended handshake is damaged; the golden "
+         "ticket game is off"},
+        {"split 2 100", false, "The reply \"XI\" to the extended handshake arrived cut short; the golden ticket game is off"},
+        {"split 8 100", true, "The reply \"XINI,0,0\" to the extended handshake arrived cut short; only what arrived is read"},
+        {"close", false, "No reply to the extended handshake (the connection was closed); the golden ticket game is off"},
+        {"drop", false, "No reply to the extended handshake (none came in time); the golden ticket game is off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        CPlatformCommunicationProtocols& platform =
+            Attached(PlatformOpen, {"--protocol", "open", "--extended", "--golden-ticket", "1"}, kShortWaitMs);
+        if (*c.control != '\0') {
+            ASSERT_EQ(host->Command(c.control), "ok");
+        }
+        EXPECT_EQ(platform.ExtendedInit(), c.acknowledged);
+        if (*c.message == '\0') {
+            EXPECT_EQ(ErrorText(), "");
+        } else {
+            EXPECT_TRUE(Reported(c.message)) << ErrorText();
+        }
+    }
+}
+
 TEST_F(SocketProtocolsTest, ALongHandshakeReplyIsCutToTheReplyBuffer) {
     CPlatformCommunicationProtocols& platform = Attached(PlatformOpen, kOpen);
     const std::string reply = "XINI,0,0,1," + std::string(300, '7');

@@ -1,8 +1,11 @@
 // A fixture for image tests on an open device: the display held for the test, an environment rig
 // with a device of the driver code at 800 by 600 running uncapped, the images' context over it,
-// and picture files written by the 3D library's image writers. Skips the test without a display.
+// picture files written by the 3D library's image writers, and frames drawn with one image and
+// read back. Skips the test without a display.
 #pragma once
 
+#include "core/EnvironmentRig.h"
+#include "render/CImage2D.h"
 #include "render/CImageLoader.h"
 #include "render/RigImages.h"
 
@@ -84,6 +87,20 @@ protected:
 
     std::string RedPicture(const std::string& name, int width, int height) {
         return WritePicture(name, width, height, [](int, int) { return kOpaqueRed; });
+    }
+
+    // Puts the image on the current layer, draws a few frames (the first runs before the 3D scene
+    // ever drew) and reads the last one back.
+    FrameImage DrawFrame(CImage2D& image) {
+        constexpr int kFramesPerDraw = 3;
+        rig->environment.Tables().Layer(0).Add(&image);
+        for (int frame = 0; frame < kFramesPerDraw; ++frame) {
+            rig->environment.BeginFrame();
+            rig->environment.EndFrame();
+        }
+        FrameImage frame = rig->environment.Device().CaptureFrame();
+        rig->environment.Tables().RemoveFromAllLayers(&image);
+        return frame;
     }
 
     std::unique_ptr<DisplayGuard> guard;

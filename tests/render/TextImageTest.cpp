@@ -69,12 +69,9 @@ protected:
 
     FrameImage DrawFrame(CImage2D& image) {
         rig->environment.Tables().Layer(0).Add(&image);
-        {
-            const test::OpenGlStateBlocksIgnored ignored;
-            for (int frame = 0; frame < kFramesPerDraw; ++frame) {
-                rig->environment.BeginFrame();
-                rig->environment.EndFrame();
-            }
+        for (int frame = 0; frame < kFramesPerDraw; ++frame) {
+            rig->environment.BeginFrame();
+            rig->environment.EndFrame();
         }
         rig->environment.Tables().RemoveFromAllLayers(&image);
         return rig->environment.Device().CaptureFrame();

@@ -20,7 +20,6 @@ constexpr uint32_t kClearColour = 0x4B4BFF;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kMagenta = 0xFF00FF;
-constexpr int kFramesPerDraw = 3;  // the first frame runs before the 3D scene ever drew
 
 struct Driver {
     int32_t code;
@@ -33,22 +32,6 @@ constexpr Driver kBasicSoftware{8, "basic software"};
 class WindowedImageTest : public test::ImageDeviceTest {
 protected:
     irr::video::IVideoDriver& VideoDriver() { return *rig->environment.Device().Driver(); }
-
-    // Puts the image on the current layer, draws a few frames and reads the last one back.
-    FrameImage DrawFrame(CImage2D& image) {
-        rig->environment.Tables().Layer(0).Add(&image);
-        {
-            // The OpenGL library keeps a few small blocks of each blend state it first compiles.
-            const test::OpenGlStateBlocksIgnored ignored;
-            for (int frame = 0; frame < kFramesPerDraw; ++frame) {
-                rig->environment.BeginFrame();
-                rig->environment.EndFrame();
-            }
-        }
-        FrameImage frame = rig->environment.Device().CaptureFrame();
-        rig->environment.Tables().RemoveFromAllLayers(&image);
-        return frame;
-    }
 };
 
 TEST_F(WindowedImageTest, CentredImageCoversItsRectangle) {
@@ -257,7 +240,6 @@ TEST_F(WindowedImageTest, FailedLoadsLeaveTheImageEmpty) {
         image.y = 300;
         EXPECT_FALSE(image.Load(c.name.c_str()));
         EXPECT_EQ(image.HasTexture(), c.keepsPicture);
-        const test::OpenGlStateBlocksIgnored ignored;
         EXPECT_EQ(image.Draw(CImage2D::kTextureTarget), c.keepsPicture);
     }
 }

@@ -1,5 +1,7 @@
 #include "support/TestFolder.h"
 
+#include "base/GuardedFile.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,6 +38,30 @@ std::string ReadText(const std::string& path) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteUnrecordedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteBytes(path, bytes);
+    std::error_code error;
+    std::filesystem::remove(path + GuardedFile::kRecordSuffix, error);
+    std::filesystem::remove(path + GuardedFile::kCopySuffix, error);
+}
+
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        contents[name] = entry.is_directory() ? "<folder>" : ReadText(entry.path().string());
+    }
+    return contents;
+}
+
+std::vector<std::string> KeptCopies(const std::string& path) {
+    std::vector<std::string> kept;
+    for (int number = 1; std::filesystem::exists(path + GuardedFile::kKeptSuffix + std::to_string(number)); ++number) {
+        kept.push_back(path + GuardedFile::kKeptSuffix + std::to_string(number));
+    }
+    return kept;
 }
 
 void WriteText(const std::string& path, const std::string& text) {

@@ -3,8 +3,9 @@
 // and faded, a texture-pack member and a line of outlined gradient text; behind them, loaded
 // through a small media table, a model with a camera-facing rectangle before it, lit by a light
 // that fades up, a flickering fire, and the camera moving round. A touch sprays stars where it
-// lands; a key (or the frame limit) ends the demo. Media come from the game's archive; the run
-// happens in a scratch folder, so no file of the terminal is touched.
+// lands; a key (or the frame limit) ends the demo. On a 2D device only the pictures and the text
+// show. Media come from the game's archive; the run happens in a scratch folder, so no file of the
+// terminal is touched.
 //
 //   wyndale-enginedemo [--archive PATH] [--password-file PATH] [--driver CODE] [--frames N]
 //                      [--screenshot FILE.png] [--picture NAME] [--pack-member NAME] [--font NAME]
@@ -22,9 +23,12 @@
 #include "sys/FileIo.h"
 #include "text/TextUtilities.h"
 
+#include <cairo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,7 +60,9 @@ constexpr const char* kUsage =
     "  --model NAME           the model (default: Background.3DS)\n"
     "  --fire-picture NAME    the fire's particles (default: fire.png)\n"
     "  --star-picture NAME    the rectangle's picture (default: star_yellow.png)\n"
-    "  --help                 print this help\n";
+    "  --help                 print this help\n"
+    "On the 2D devices (codes 1 to 3) it shows the pictures and the text only: they draw no model,\n"
+    "rectangle, light, fire, camera move or stars, and a texture-pack member holds no pixels there.\n";
 
 struct Options {
     fs::path archive;
@@ -219,17 +225,18 @@ void BuildScene3D(Scene& scene, tavn::ProcessObjects& objects, const Options& op
 
 bool WriteScreenshot(tavn::VideoDevice& device, const fs::path& file) {
     const tavn::FrameImage frame = device.CaptureFrame();
-    irr::video::IVideoDriver* driver = device.Driver();
-    if (driver == nullptr || frame.width == 0) return false;
-    irr::video::IImage* picture = driver->createImage(
-        irr::video::ECF_R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(frame.width), static_cast<irr::u32>(frame.height)));
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            picture->setPixel(static_cast<irr::u32>(x), static_cast<irr::u32>(y), irr::video::SColor(0xFF000000 | frame.At(x, y)));
-        }
+    if (frame.width == 0) return false;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame.width, frame.height);
+    cairo_surface_flush(picture);
+    unsigned char* rows = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; rows != nullptr && y < frame.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < frame.width; ++x) row[x] = frame.At(x, y);
     }
-    const bool written = driver->writeImageToFile(picture, file.c_str());
-    picture->drop();
+    cairo_surface_mark_dirty(picture);
+    const bool written = rows != nullptr && cairo_surface_write_to_png(picture, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(picture);
     return written;
 }
 
@@ -287,7 +294,7 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     Scene scene;
-    BuildScene3D(scene, objects, options);
+    if (objects.environment.Device().Has3D()) BuildScene3D(scene, objects, options);
     BuildScene(scene, objects, options);
     RunFrames(scene, objects, options.frames);
     int status = kExitSuccess;

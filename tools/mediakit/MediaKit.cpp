@@ -36,6 +36,9 @@ void PrintFigures(const DeckGrader& grader, int workers) {
     std::printf("\n");
 }
 
+// One line as each stage starts, so that a long build shows where the kit is.
+void Announce(const char* stage) { std::printf("wyndale-mediakit: making the %s\n", stage); }
+
 }  // namespace
 
 MediaKit::MediaKit(KitOptions options)
@@ -71,6 +74,10 @@ bool MediaKit::MakeDecks() {
     grading.dealsPerFile = options_.dealsPerFile;
     grading.rareMinimum = options_.rareMinimum;
     grading.workers = options_.workers;
+    grading.onFileFilled = [](int number, uint64_t dealsGraded) {
+        std::printf("decks: %s filled after %llu deals\n", DeckGrader::DeckFileName(number).c_str(),
+                    static_cast<unsigned long long>(dealsGraded));
+    };
     DeckGrader grader(grading);
     const bool full = grader.Run();
     PrintFigures(grader, grading.workers);
@@ -98,9 +105,15 @@ bool MediaKit::Pack() {
 
 bool MediaKit::Run() {
     if (!ReadPassword() || !ResetStages()) return false;
-    if (!MakeArtwork(data_.Folder()) || !FontShelf::Stock(data_)) return false;
+    Announce("models and pictures");
+    if (!MakeArtwork(data_.Folder())) return false;
+    Announce("fonts");
+    if (!FontShelf::Stock(data_)) return false;
+    Announce("sounds");
     if (!SoundBank(options_.seed).MakeAll(sounds_)) return false;
+    Announce("graded deck files");
     if (!MakeDecks()) return false;
+    Announce("archives");
     return Pack();
 }
 

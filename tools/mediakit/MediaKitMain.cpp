@@ -68,6 +68,7 @@ bool ParseArguments(int argc, char** argv, wyndale::mediakit::KitOptions& option
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress lines show as they come, also in a pipe
     wyndale::mediakit::KitOptions options;
     if (!ParseArguments(argc, argv, options)) {
         std::fputs(kUsage, stderr);

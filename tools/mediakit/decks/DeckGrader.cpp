@@ -35,10 +35,13 @@ Deal DeckGrader::RandomDeal(KitRandom& random) {
     return deal;
 }
 
+size_t DeckGrader::Needed(int number) const {
+    return static_cast<size_t>(number <= kLevelDeckFiles ? options_.dealsPerFile : options_.rareMinimum);
+}
+
 bool DeckGrader::Full() const {
     for (int number = 1; number <= kDeckFiles; ++number) {
-        const size_t needed = static_cast<size_t>(number <= kLevelDeckFiles ? options_.dealsPerFile : options_.rareMinimum);
-        if (DeckFile(number).size() < needed) return false;
+        if (DeckFile(number).size() < Needed(number)) return false;
     }
     return true;
 }
@@ -55,6 +58,7 @@ bool DeckGrader::Take(const Deal& deal, const Solution& solution) {
     std::vector<GradedDeal>& file = files_[number - 1];
     const bool keep = number > kLevelDeckFiles || file.size() < static_cast<size_t>(options_.dealsPerFile);
     if (keep) file.push_back(GradedDeal{deal, solution.moves});
+    if (keep && file.size() == Needed(number) && options_.onFileFilled) options_.onFileFilled(number, figures_.dealsGraded);
     return Full();
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct GradingOptions {
     int rareMinimum = 2;             // deals needed at least in each of the files 15..19
     uint64_t maxDeals = 20'000'000;  // give up after this many deals
     int workers = 1;                 // solver threads
+    // Told the deck number and the deals graded so far when a file gets the deals it needs.
+    std::function<void(int number, uint64_t dealsGraded)> onFileFilled;
 };
 
 struct GradedDeal {
@@ -59,6 +62,7 @@ public:
     const GradingFigures& Figures() const { return figures_; }
 
 private:
+    size_t Needed(int number) const;  // deals deck file 1..19 must hold
     bool Full() const;
     bool Take(const Deal& deal, const Solution& solution);  // true once the files are full
     std::vector<Solution> SolveBatch(const std::vector<Deal>& deals);
