@@ -1,8 +1,6 @@
 #include "game/money/MoneyRules.h"
 
-#include "base/SystemServices.h"
-#include "game/GameSettingsDefinition.h"
-#include "support/TestFolder.h"
+#include "game/MoneyBooksRig.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +26,14 @@ struct FakeHost : MoneyHost {
     void CashpotHidden() override { shown = false; }
 };
 
-struct MoneyFixture : ::testing::Test {
-    tavn::test::TestFolder folder;
-    tavn::SystemServices services;
-    tavn::GameSettingsFile settings{services, MakeGameSettingsDefinition({})};
-    tavn::Journal journal{services, "check"};
-    tavn::RunTimeVariables variables;
-    tavn::RandomGenerator random{4242};
+struct MoneyFixture : ::testing::Test, test::MoneyBooksRig {
     FakeHost host;
     std::unique_ptr<MoneyRules> money;
 
+    MoneyFixture() : MoneyBooksRig(4242) {}
     void SetUp() override { Make(std::nullopt); }
     void Make(std::optional<std::string> priceSetting) {
-        money = std::make_unique<MoneyRules>(MoneyBooks{settings, journal, services.Saved(), variables, random}, host,
-                                             std::move(priceSetting));
+        money = std::make_unique<MoneyRules>(Books(), host, std::move(priceSetting));
     }
     tavn::SaveData& Saved() { return services.Saved(); }
     int32_t Counter(const char* name, size_t entry = 0) { return journal.Read(name)->at(entry).value; }

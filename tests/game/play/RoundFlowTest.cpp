@@ -1,8 +1,6 @@
 #include "game/play/RoundFlow.h"
 
-#include "base/SystemServices.h"
-#include "game/GameSettingsDefinition.h"
-#include "support/TestFolder.h"
+#include "game/MoneyBooksRig.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +26,11 @@ struct QuietHost : MoneyHost {
     void WriteSaveData() override {}
 };
 
-struct FlowFixture : ::testing::Test {
-    tavn::test::TestFolder folder;
-    tavn::SystemServices services;
-    tavn::GameSettingsFile settings{services, MakeGameSettingsDefinition({})};
-    tavn::Journal journal{services, "check"};
-    tavn::RunTimeVariables variables;
-    tavn::RandomGenerator random{77};
+struct FlowFixture : ::testing::Test, test::MoneyBooksRig {
+    FlowFixture() : MoneyBooksRig(77) {}
+
     QuietHost host;
-    MoneyRules money{MoneyBooks{settings, journal, services.Saved(), variables, random}, host, std::nullopt};
+    MoneyRules money{Books(), host, std::nullopt};
     OneDeck decks;
     Dealer dealer{decks, random};
     CardTable table{random};
