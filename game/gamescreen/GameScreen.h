@@ -1,0 +1,33 @@
+// The game screen: one whole game per PlayGame, from the first deal to the end-of-game screens,
+// sequencing the round flow's decisions and showing each event. The preparation the session
+// runs around a game (level, cashpot) is here too, since the same money rules serve both.
+#pragma once
+
+#include <cstdint>
+
+namespace tavn { struct ProcessObjects; }
+
+namespace wyndale {
+
+struct GameScene;
+class GameRecall;
+class MoneyRules;
+
+class GameScreen {
+public:
+    GameScreen(GameScene& scene, GameRecall& recall);
+    ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    void PrepareGameStart();      // resets the run's game state and picks the game's level
+    int GameLevel() const;        // level (0..4) of the last preparation
+    void PrepareCashpot();        // readies the cashpot for the coming game
+    uint32_t PlayGame();          // plays one game to its end; the final score
+    MoneyRules& Money();          // the price of play and the money rules the front-end uses too
+};
+
+// Empties the lists of animated items and nodes made during play.
+void ReleaseGameObjects(tavn::ProcessObjects& objects);
+
+}  // namespace wyndale
