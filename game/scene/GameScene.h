@@ -4,11 +4,13 @@
 // single-letter items for overlay words, and the fonts registered under their names.
 #pragma once
 
+#include "media/MediaTable.h"
 #include "scene/Fires.h"
 #include "scene/Lights.h"
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace irr::video { class ITexture; }
@@ -50,5 +52,7 @@ struct GameScene {
 // Shows the loading picture for one frame, loads the game's media table and dresses the scene;
 // false when the game cannot run.
 bool InitialiseGameScene(GameScene& scene);
+// As above with another media table in place of the game's.
+bool InitialiseGameScene(GameScene& scene, std::span<const tavn::MediaEntry> mediaTable);
 
 }  // namespace wyndale
