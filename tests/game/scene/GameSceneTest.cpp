@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -84,6 +86,21 @@ protected:
     T* Item(const char* name, int index = 0) {
         tavn::MediaItem* item = objects->media.FindItem(name, index);
         return item != nullptr && item->Name() == name ? item->As<T>() : nullptr;
+    }
+
+    // The strongest blue of the text's opaque pixels: what its gradient's bottom colour shows.
+    static int StrongestBlue(CImage2D& text) {
+        const uint8_t* pixels = text.LockPixels();
+        if (pixels == nullptr) return -1;
+        int strongest = 0;
+        for (int y = 0; y < text.Height(); ++y) {
+            for (int x = 0; x < text.Width(); ++x) {
+                const uint8_t* pixel = pixels + static_cast<ptrdiff_t>(y) * text.Pitch() + 4 * x;  // blue, green, red, alpha
+                if (pixel[3] == 0xFF) strongest = std::max<int>(strongest, pixel[0]);
+            }
+        }
+        text.UnlockPixels();
+        return strongest;
     }
 
     bool InLayer(const CImage2D* image, int layer) { return objects->environment.Tables().Layer(layer).Contains(const_cast<CImage2D*>(image)); }
@@ -201,6 +218,26 @@ TEST_F(GameSceneTest, FontsTextsCardsAndLightsAreReadyForTheScreens) {
     ASSERT_NE(backdrop, nullptr);
     EXPECT_TRUE(backdrop->IsVisible());
     EXPECT_TRUE(Item<CNode3D>("Play Drum")->IsVisible());
+}
+
+TEST_F(GameSceneTest, TheHighScoreRowsBelowTheTopThreeAreGreyAndTheHighlightedNameBlinks) {
+    ASSERT_TRUE(InitialiseGameScene(*scene));
+    // Names run from yellow at the top to the row's bottom colour: white, or grey below the top three.
+    EXPECT_GT(StrongestBlue(*Item<CImage2D>(kHighScoreNameItem, 2)), 160);
+    EXPECT_LT(StrongestBlue(*Item<CImage2D>(kHighScoreNameItem, 3)), 100);
+
+    constexpr int kTableLayer = 1;
+    constexpr int kHighlighted = 4;
+    objects->environment.Tables().SetCurrentLayer(kTableLayer);
+    RenderHighScoreTexts(*scene, kHighlighted);
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        for (const char* column : {kHighScoreNameItem, kHighScoreScoreItem, kHighScoreDateItem}) {
+            const CImage2D* text = Item<CImage2D>(column, row);
+            EXPECT_TRUE(InLayer(text, kTableLayer) && !InLayer(text, kGameLayer)) << column << " " << row;
+        }
+        EXPECT_FLOAT_EQ(Item<CImage2D>(kHighScoreNameItem, row)->blinkInterval, row == kHighlighted ? kHighlightBlinkSeconds : 0) << row;
+    }
+    EXPECT_TRUE(InLayer(Item<CImage2D>(kHighScoreTitleItem), kTableLayer));
 }
 
 TEST_F(GameSceneTest, TheTerminalDecidesTheDrumLabelTheFiresAndTheGoldenTicketArtwork) {

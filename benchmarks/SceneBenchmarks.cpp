@@ -1,0 +1,111 @@
+// What building the game scene costs as the game starts: InitialiseGameScene with the build's own
+// media archives on the OpenGL driver, in a fresh process's objects each time, and where the time
+// goes, stage by stage (in ms per build). Needs a display and the archives of run/:
+//
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/benchmarks/wyndale-benchmarks --benchmark_filter=GameScene
+
+#include "app/ProcessObjects.h"
+#include "game/GameMain.h"
+#include "game/GameMediaTable.h"
+#include "game/GameSettingsDefinition.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/GameSceneStages.h"
+#include "sys/DesktopWindows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Monotonic = std::chrono::steady_clock;
+
+constexpr int32_t kOpenGlDriver = 7;
+
+// A working folder holding links to the run folder's archives, as a terminal's folder holds them.
+class ArchiveFolder {
+public:
+    ArchiveFolder() : previous_(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "wyndale-scene-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+        for (const char* archive : {wyndale::kFirstArchive, "Sounds.fsp"}) {
+            fs::create_symlink(fs::path(WYNDALE_RUN_DIR) / archive, path_ / archive);
+        }
+        fs::current_path(path_);
+    }
+    ~ArchiveFolder() {
+        fs::current_path(previous_);
+        fs::remove_all(path_);
+    }
+    ArchiveFolder(const ArchiveFolder&) = delete;
+    ArchiveFolder& operator=(const ArchiveFolder&) = delete;
+
+private:
+    fs::path previous_;  // the working directory before
+    fs::path path_;      // the folder
+};
+
+// The process's objects with the window open, as the game main routine leaves them.
+std::unique_ptr<tavn::ProcessObjects> OpenedObjects() {
+    auto objects = std::make_unique<tavn::ProcessObjects>(
+        tavn::ProcessConfig::FromTerminalBuild(wyndale::MakeGameSettingsDefinition({})));
+    objects->archive.SetArchiveName(wyndale::kFirstArchive);
+    objects->archive.SetPassword(objects->config.archivePassword);
+    objects->highScores.Load();
+    tavn::EngineCreationParameters record = wyndale::WyndaleCreationParameters();
+    record.DriverType = kOpenGlDriver;
+    if (!objects->environment.CreateEnvironment(record)) return nullptr;
+    return objects;
+}
+
+void Close(tavn::ProcessObjects& objects) {
+    objects.ReleaseMedia();
+    objects.environment.TeardownEnvironment();
+}
+
+double Milliseconds(Monotonic::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+void GameSceneInitialisation(benchmark::State& state) {
+    if (!tavn::sys::DisplayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ArchiveFolder folder;
+    std::map<std::string, double> stageMs;  // summed over the builds
+    for (auto _ : state) {
+        std::unique_ptr<tavn::ProcessObjects> objects = OpenedObjects();
+        if (!objects) {
+            state.SkipWithError("device did not open");
+            return;
+        }
+        bool built = true;
+        {
+            wyndale::GameScene scene(*objects);
+            wyndale::SceneBuild build(scene, wyndale::GameMediaTable());
+            const auto start = Monotonic::now();
+            for (const wyndale::SceneStage& stage : wyndale::GameSceneStages()) {
+                const auto stageStart = Monotonic::now();
+                built = built && stage.run(build);
+                stageMs[stage.name] += Milliseconds(Monotonic::now() - stageStart);
+            }
+            state.SetIterationTime(Milliseconds(Monotonic::now() - start) / 1000);
+        }
+        Close(*objects);
+        if (!built) {
+            state.SkipWithError("the scene was not built");
+            return;
+        }
+    }
+    for (const auto& [stage, total] : stageMs) {
+        state.counters[stage] = benchmark::Counter(total / static_cast<double>(state.iterations()));
+    }
+}
+BENCHMARK(GameSceneInitialisation)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
