@@ -9,6 +9,8 @@
 #include "render/CText2D.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace wyndale {
 
@@ -56,20 +58,26 @@ void PrintTitle(GameScene& scene, tavn::CText2D& font) {
     font.size -= kTitleSizeRise;
 }
 
-void PrintCell(GameScene& scene, tavn::CText2D& font, const Column& column, int row, const char* format, auto... values) {
+void PrintCell(GameScene& scene, tavn::CText2D& font, const Column& column, int row, const std::string& text) {
     tavn::CImage2D* cell = Text(scene, column.item, row);
     if (cell == nullptr) return;
     font.gradientColour1 = column.top;
-    font.PrintToImage(*cell, format, values...);
+    font.PrintToImage(*cell, "%s", text.c_str());
+}
+
+std::string DateText(const tavn::sys::LocalTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", time.day, time.month, time.year);
+    return text;
 }
 
 void PrintRow(GameScene& scene, tavn::CText2D& font, int row) {
     const tavn::HighScoreEntry* entry = scene.objects.highScores.EntryAt(row);
     if (entry == nullptr) return;
     font.gradientColour2 = row < kTopRows ? kOpaqueWhite : kLowerRowsBottom;
-    PrintCell(scene, font, kNameColumn, row, "%s", entry->name.c_str());
-    PrintCell(scene, font, kScoreColumn, row, "%d", static_cast<int>(entry->score));
-    PrintCell(scene, font, kDateColumn, row, "%02d/%02d/%02d", entry->time.day, entry->time.month, entry->time.year);
+    PrintCell(scene, font, kNameColumn, row, entry->name);
+    PrintCell(scene, font, kScoreColumn, row, std::to_string(entry->score));
+    PrintCell(scene, font, kDateColumn, row, DateText(entry->time));
 }
 
 // Takes the text out of every display layer and into this one, at the point.

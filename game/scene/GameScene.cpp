@@ -53,7 +53,7 @@ const SColor kMeshWhite(255, 255, 255, 255);
 // Material flags by the game's numbering.
 constexpr int kTrilinearFilter = 8;
 constexpr int kAnisotropicFilter = 9;
-constexpr int kFaceTextureLayer = 0;
+constexpr int kBaseTextureLayer = 0;  // the texture layer a material's picture is on
 
 template <class T>
 T* Find(GameScene& scene, const char* name, int index = 0) {
@@ -70,11 +70,11 @@ void SwitchOffLighting(CNode3D& node, const char* textureName) {
     node.SetMaterialColours(false, textureName, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
-// Puts the texture on the texture layer of one material of the node; nothing for no such material.
+// Puts the texture on the base texture layer of one material of the node; nothing for no such material.
 void PutTexture(CNode3D& node, int material, irr::video::ITexture* texture) {
     irr::scene::ISceneNode* sceneNode = node.SceneNode();
     if (sceneNode == nullptr || material < 0 || static_cast<irr::u32>(material) >= sceneNode->getMaterialCount()) return;
-    sceneNode->getMaterial(static_cast<irr::u32>(material)).setTexture(kFaceTextureLayer, texture);
+    sceneNode->getMaterial(static_cast<irr::u32>(material)).setTexture(kBaseTextureLayer, texture);
 }
 
 // --- Loading picture and media -------------------------------------------------------------------
@@ -451,7 +451,7 @@ bool MakeCashpotTexts(SceneBuild& build) {
         {"Cashpot Value", 0, kGameLayer, ScreenPoint{100, 545}, Edge::Centre, kHidden, nullptr, nullptr, kPlain},
         {"Cashpot Prize", 0, kGameLayer, ScreenPoint{100, 580}, Edge::Centre, kHidden, nullptr, nullptr, kPlain},
     };
-    // The red top stays: the game's texts printed later with this font are red to yellow.
+    // The red top stays: what the game screen prints later with this font is red over white.
     if (CText2D* font = build.scene.Font(kEdmundsFont)) font->gradientColour1 = kOpaqueRed;
     MakeTextItems(build.scene, kTexts);
     return true;
