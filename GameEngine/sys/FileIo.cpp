@@ -120,6 +120,20 @@ bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes) {
     return true;
 }
 
+bool AppendDurably(const std::string& path, std::span<const uint8_t> bytes, std::string* failure) {
+    const auto fail = [&](const char* step) {
+        if (failure != nullptr) *failure = std::string(step) + ": " + std::strerror(errno);
+        return false;
+    };
+    const bool made = !PathExists(path);
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) return fail("cannot open the file");
+    if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
+    if (::fdatasync(fd.Get()) != 0 || !fd.Close()) return fail("cannot flush to disk");
+    if (made) SyncParentFolder(path);
+    return true;
+}
+
 bool WriteTextFile(const std::string& path, std::string_view text, WriteMode mode) {
     FileHandle file = OpenFile(path, mode == WriteMode::Replace ? "w" : "a+");
     if (!file) return false;

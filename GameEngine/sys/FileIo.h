@@ -35,6 +35,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view text);
 // name is taken or the write failed; an existing file is never touched.
 bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// Appends the bytes to the file (made when missing) and flushes them to disk before it returns, the
+// new file's name included: a record log's write. False when any step failed, with the reason when
+// asked for; the bytes may then stand in the file in part.
+bool AppendDurably(const std::string& path, std::span<const uint8_t> bytes, std::string* failure = nullptr);
+
 // Writes the text to a new file (replacing any old one), or appends it to the file. For logs and
 // markers, which need no atomic replacement.
 enum class WriteMode { Replace, Append };
