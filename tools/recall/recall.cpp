@@ -140,10 +140,10 @@ std::string Summary(const wyndale::RecallRecord& record) {
     }
     if (name == event::kPrizeOffer) return "step " + value("step") + ", " + number("amount") + " pence";
     if (name == event::kPaid) {
-        return number("amount") + " pence, " + number("tickets") + " tickets" +
+        return number("amount") + " pence, tickets " + number("tickets") +
                (record.Text("cashpot") == "yes" ? ", the cashpot" : "");
     }
-    if (name == event::kEnd) return "score " + number("score") + ", " + value("rounds") + " rounds";
+    if (name == event::kEnd) return "score " + number("score") + ", rounds " + value("rounds");
     std::string fields;
     for (const wyndale::RecallField& field : record.fields) fields += " " + Printable(field.name) + "=" + Printable(field.value);
     return "(not known to this tool)" + fields;
@@ -168,7 +168,7 @@ void PrintDeal(const wyndale::RecalledDeal& deal) {
 
 void PrintResult(const wyndale::RecalledGame& game) {
     if (game.ended) {
-        std::printf("  Result: score %s in %d rounds; paid %s pence and %s tickets\n",
+        std::printf("  Result: score %s, rounds %d, paid %s pence, tickets %s\n",
                     Thousands(game.finalScore).c_str(), game.rounds, Thousands(game.paid).c_str(),
                     Thousands(game.tickets).c_str());
     } else {
