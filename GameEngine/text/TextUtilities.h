@@ -30,6 +30,9 @@ std::optional<std::vector<std::string>> SplitText(char separator, std::string_vi
 // The text with the given characters removed from both ends.
 std::string_view Trim(std::string_view text, std::string_view characters);
 
+// The text with every control character shown as '?', so damaged text cannot drive a terminal.
+std::string PrintableText(std::string_view text);
+
 // True when the texts are equal without regard to ASCII letter case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 

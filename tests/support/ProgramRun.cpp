@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace tavn::test {
 
@@ -17,6 +18,13 @@ ProgramRun RunProgram(const std::string& program, const std::string& arguments) 
     run.out = ReadText("program.out");
     run.err = ReadText("program.err");
     return run;
+}
+
+std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
 }
 
 std::string ShellQuoted(const std::string& text) {

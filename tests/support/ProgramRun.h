@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavn::test {
 
@@ -14,6 +15,9 @@ struct ProgramRun {
 // Runs the program of the run folder (e.g. "wyndale-fsp") with the arguments, given as the shell
 // should see them; its output goes through "program.out" and "program.err" in the current folder.
 ProgramRun RunProgram(const std::string& program, const std::string& arguments = "");
+
+// What a program printed, line by line (the line feeds left off).
+std::vector<std::string> OutputLines(const std::string& text);
 
 // The text in single quotes for the shell.
 std::string ShellQuoted(const std::string& text);

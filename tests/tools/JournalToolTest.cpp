@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,6 @@ namespace tavn {
 namespace {
 
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
 
 class JournalToolTest : public ::testing::Test {
 protected:
@@ -50,7 +43,7 @@ TEST_F(JournalToolTest, PrintsPeriodVersionAndAlignedCounters) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = test::OutputLines(run.out);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Period number: 1");
     EXPECT_EQ(lines[1], "Version: " + services.VersionText());

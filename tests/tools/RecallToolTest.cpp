@@ -5,19 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace wyndale {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
 
 class RecallToolTest : public ::testing::Test {
 protected:
@@ -71,11 +64,11 @@ TEST_F(RecallToolTest, PrintsTheLastGamesWithCardsAndResults) {
         "  10:04:21.125  end          score 1,600, rounds 1",
         "  Result: score 1,600, rounds 1, paid 250 pence, tickets 1",
     };
-    EXPECT_EQ(Lines(run.out), expected);
+    EXPECT_EQ(tavn::test::OutputLines(run.out), expected);
 
     const tavn::test::ProgramRun last = Run("--folder variable --games 1");
     ASSERT_EQ(last.exitCode, 0) << last.err;
-    EXPECT_EQ(Lines(last.out).front(), "Game 2, started 2026-12-13 10:04:21.125");
+    EXPECT_EQ(tavn::test::OutputLines(last.out).front(), "Game 2, started 2026-12-13 10:04:21.125");
     EXPECT_EQ(last.out.find("Game 1"), std::string::npos);
 }
 
@@ -85,7 +78,7 @@ TEST_F(RecallToolTest, SaysWhatWasSkippedAndWhatCannotBeRead) {
     tavn::test::WriteText(segment, tavn::test::ReadText(segment) + "3 0 torn");
     tavn::test::ProgramRun run = Run("");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Lines(run.out).back(), "1 torn or damaged line(s) were skipped");
+    EXPECT_EQ(tavn::test::OutputLines(run.out).back(), "1 torn or damaged line(s) were skipped");
 
     run = Run("--folder nowhere");
     EXPECT_EQ(run.exitCode, 1);

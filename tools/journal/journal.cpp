@@ -65,23 +65,16 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& exitCode) {
     return options;
 }
 
-// The text with every control character shown as '?', so a damaged name cannot drive the terminal.
-std::string Printable(std::string_view text) {
-    std::string shown(text);
-    std::ranges::replace_if(shown, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
-    return shown;
-}
-
 std::vector<Row> TableRows(const std::vector<tavn::JournalCounter>& counters) {
     std::vector<Row> rows;
     for (const tavn::JournalCounter& counter : counters) {
         if (counter.entries.empty()) {
-            rows.push_back({Printable(counter.name), "-"});
+            rows.push_back({tavn::PrintableText(counter.name), "-"});
             continue;
         }
         for (const tavn::JournalEntry& entry : counter.entries) {
             const bool total = entry.name.empty();
-            rows.push_back({total ? Printable(counter.name) : std::string(kSubIndent, ' ') + Printable(entry.name),
+            rows.push_back({total ? tavn::PrintableText(counter.name) : std::string(kSubIndent, ' ') + tavn::PrintableText(entry.name),
                             tavn::FormatThousands(entry.value)});
         }
     }
@@ -114,7 +107,7 @@ int PrintJournal(const Options& options) {
         return kExitBadFile;
     }
     std::printf("Period number: %d\n", contents->periodNumber);
-    std::printf("Version: %s\n\n", Printable(contents->versionText).c_str());
+    std::printf("Version: %s\n\n", tavn::PrintableText(contents->versionText).c_str());
     PrintTable(TableRows(contents->counters));
     if (!contents->complete) {
         std::fprintf(stderr, "wyndale-journal: %s is cut short or damaged; only the counters above were read\n",

@@ -69,13 +69,6 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& exitCode) {
     return options;
 }
 
-// The text with every control character shown as '?', so a damaged record cannot drive the terminal.
-std::string Printable(std::string_view text) {
-    std::string shown(text);
-    std::ranges::replace_if(shown, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
-    return shown;
-}
-
 // A card by rank and suit: "A", "2".."10", "J", "Q", "K" and C, D, H or S, e.g. "10H".
 std::string CardName(int64_t value) {
     static constexpr const char* kRanks[wyndale::kRanks] = {"A", "2", "3", "4", "5", "6", "7",
@@ -101,7 +94,7 @@ std::string Thousands(int64_t value) {
 // The record's value; "?" when it is missing.
 std::string Value(const wyndale::RecallRecord& record, std::string_view name) {
     const auto text = record.Text(name);
-    return text ? Printable(*text) : "?";
+    return text ? tavn::PrintableText(*text) : "?";
 }
 
 std::string NumberValue(const wyndale::RecallRecord& record, std::string_view name) {
@@ -145,14 +138,14 @@ std::string Summary(const wyndale::RecallRecord& record) {
     }
     if (name == event::kEnd) return "score " + number("score") + ", rounds " + value("rounds");
     std::string fields;
-    for (const wyndale::RecallField& field : record.fields) fields += " " + Printable(field.name) + "=" + Printable(field.value);
+    for (const wyndale::RecallField& field : record.fields) fields += " " + tavn::PrintableText(field.name) + "=" + tavn::PrintableText(field.value);
     return "(not known to this tool)" + fields;
 }
 
 // The time of day of a record's "date T time" stamp.
 std::string TimeOfDay(const std::string& stamp) {
     const size_t t = stamp.find('T');
-    return Printable(t == std::string::npos ? stamp : stamp.substr(t + 1));
+    return tavn::PrintableText(t == std::string::npos ? stamp : stamp.substr(t + 1));
 }
 
 void PrintDeal(const wyndale::RecalledDeal& deal) {
@@ -163,7 +156,7 @@ void PrintDeal(const wyndale::RecalledDeal& deal) {
     std::printf("%stableau  %s\n", kDetailIndent, CardsText(deal.cards, 0, wyndale::kTableauCards - 1).c_str());
     std::printf("%sstock    %s\n", kDetailIndent,
                 CardsText(deal.cards, wyndale::kTableauCards, wyndale::kDealCards - 1).c_str());
-    std::printf("%sbest     %s\n", kDetailIndent, Printable(deal.bestLine).c_str());
+    std::printf("%sbest     %s\n", kDetailIndent, tavn::PrintableText(deal.bestLine).c_str());
 }
 
 void PrintResult(const wyndale::RecalledGame& game) {
@@ -178,12 +171,12 @@ void PrintResult(const wyndale::RecalledGame& game) {
 }
 
 void PrintGame(const wyndale::RecalledGame& game) {
-    std::string started = game.started ? Printable(game.startedAt) : "(no start on record)";
+    std::string started = game.started ? tavn::PrintableText(game.startedAt) : "(no start on record)";
     std::ranges::replace(started, 'T', ' ');
     std::printf("Game %llu, started %s\n", static_cast<unsigned long long>(game.number), started.c_str());
     size_t deal = 0;
     for (const wyndale::RecallRecord& record : game.records) {
-        std::printf("  %-12s  %-*s %s\n", TimeOfDay(record.time).c_str(), kEventColumn, Printable(record.event).c_str(),
+        std::printf("  %-12s  %-*s %s\n", TimeOfDay(record.time).c_str(), kEventColumn, tavn::PrintableText(record.event).c_str(),
                     Summary(record).c_str());
         if (record.event == wyndale::recall_event::kDeal && deal < game.deals.size()) PrintDeal(game.deals[deal++]);
     }
@@ -197,7 +190,7 @@ int PrintRecall(const Options& options) {
         std::fprintf(stderr, "wyndale-recall: %s\n", error.c_str());
         return kExitBadFolder;
     }
-    if (reading->games.empty()) std::printf("No games on record in %s\n", Printable(options.folder).c_str());
+    if (reading->games.empty()) std::printf("No games on record in %s\n", tavn::PrintableText(options.folder).c_str());
     for (size_t i = 0; i < reading->games.size(); ++i) {
         if (i > 0) std::printf("\n");
         PrintGame(reading->games[i]);
@@ -206,7 +199,7 @@ int PrintRecall(const Options& options) {
         std::printf("\n%d torn or damaged line(s) were skipped\n", reading->damagedLines);
     }
     for (const std::string& name : reading->unreadableSegments) {
-        std::fprintf(stderr, "wyndale-recall: cannot read %s; its games are not shown\n", Printable(name).c_str());
+        std::fprintf(stderr, "wyndale-recall: cannot read %s; its games are not shown\n", tavn::PrintableText(name).c_str());
     }
     return reading->unreadableSegments.empty() ? kExitSuccess : kExitBadFolder;
 }
