@@ -67,7 +67,9 @@ GameRecall::GameRecall(std::filesystem::path folder, Report report, const tavn::
 }
 
 void GameRecall::FindLiveSegment() {
-    const auto segments = ListRecallSegments(folder_, nullptr);
+    std::string error;
+    const auto segments = ListRecallSegments(folder_, &error);
+    if (!segments && tavn::sys::PathExists(folder_.string())) Complain(error);
     if (!segments || segments->empty()) return;
     segment_ = segments->back().number;
     const size_t newest = std::min<size_t>(segments->size(), 2);

@@ -35,7 +35,8 @@ public:
     using Report = std::function<void(const std::string& message)>;
 
     // folder: the variable folder the record files live in (made when missing). report receives
-    // the first of a run of failed writes and every failed deletion; the clock stamps the records.
+    // a folder that exists but cannot be listed, the first of a run of failed writes and every
+    // failed deletion; the clock stamps the records.
     explicit GameRecall(std::filesystem::path folder, Report report = {},
                         const tavn::sys::TimeSource& clock = tavn::sys::SystemClock());
 

@@ -315,8 +315,8 @@ TEST_F(GameRecallTest, AMissingOrUnreadableFolderIsAClearError) {
 }
 
 TEST_F(GameRecallTest, AFailedWriteIsReportedOnceAndPlayGoesOn) {
-    tavn::test::WriteText(folder, "a file where the folder should be");
     GameRecall recall = Recall();
+    tavn::test::WriteText(folder, "a file where the folder should be");
     PlayTestGame(recall);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("cannot record the game's start"), std::string::npos) << reports[0];
