@@ -1,11 +1,13 @@
 // What the game does per frame or between games, timed: timer reads, settings lookups, the
-// saves of every file after a game (each flushed to disk), and the name filter.
+// saves of every file after a game (each flushed to disk), one record of the game recall (flushed
+// to disk as a touch writes it), and the name filter.
 //
 //   build/benchmarks/wyndale-benchmarks   (run from any folder; files go to a temporary folder)
 
 #include "base/SystemServices.h"
 #include "base/Timer.h"
 #include "game/GameSettingsDefinition.h"
+#include "game/recall/GameRecall.h"
 #include "persist/GameSettingsFile.h"
 #include "persist/HighScoreTable.h"
 #include "persist/Journal.h"
@@ -84,6 +86,27 @@ void SavesAfterAGame(benchmark::State& state) {
     }
 }
 BENCHMARK(SavesAfterAGame)->Unit(benchmark::kMillisecond);
+
+// One record as the game writes it while the player waits: a touch (the most frequent) and a deal
+// (the longest line). Each is on disk when the call returns.
+void RecallRecordOfATouch(benchmark::State& state) {
+    ScratchFolder folder;
+    wyndale::GameRecall recall("variable");
+    recall.GameStarted(2, 1500, 100);
+    uint32_t score = 0;
+    for (auto _ : state) recall.CardTouched(12, 33, true, score += 10);
+}
+BENCHMARK(RecallRecordOfATouch)->Unit(benchmark::kMicrosecond);
+
+void RecallRecordOfADeal(benchmark::State& state) {
+    ScratchFolder folder;
+    wyndale::GameRecall recall("variable");
+    recall.GameStarted(2, 1500, 100);
+    wyndale::Deal deal{};
+    for (int position = 0; position < wyndale::kDealCards; ++position) deal[position] = static_cast<uint8_t>(position);
+    for (auto _ : state) recall.Dealt(1, 7, 123, deal, "27,26,T,25,24,T,T,23,22,21,20,T,19,18,17,16,T,15,14,13,12");
+}
+BENCHMARK(RecallRecordOfADeal)->Unit(benchmark::kMicrosecond);
 
 void OffensiveNameCheck(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tavn::IsOffensiveName("Jonathan Smithers"));
