@@ -1,0 +1,291 @@
+// The high-score screens on the real scene and media, on the OpenGL driver: names typed by
+// touches through the display at the keys' labels, the entry's time limit, and the table's
+// minimum time and time-outs, all on a clock the test moves. Skipped when there is no display.
+#include "game/highscores/HighScoreScreens.h"
+
+#include "app/ProcessObjects.h"
+#include "core/EnvironmentRig.h"
+#include "game/GameMain.h"
+#include "game/GameSettingsDefinition.h"
+#include "game/highscores/DrumKeyboard.h"
+#include "game/scene/GameScene.h"
+#include "render/CSound.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace wyndale {
+namespace {
+
+namespace fs = std::filesystem;
+using tavn::test::DisplayGuard;
+
+constexpr int kCameraFrames = 25;  // the camera's turn to the keyboard takes 20 frames
+constexpr double kFrameSeconds = 0.05;
+const char* const kWatchedSounds[] = {"VeryBrave", "Del key", "New score wolf"};
+
+// Plays the screen from between its frames: touches through the display, one at a time, each
+// waiting until it has reached the input; waits of a number of frames; and jumps of the clock.
+// It also notes which of the watched sounds were playing and whether the highlighted name blinked.
+class Player {
+public:
+    Player(tavn::ProcessObjects& objects, tavn::test::SharedClock& clock) : objects_(objects), clock_(clock) {
+        objects_.environment.Tables().BeforeFrame().Add(tavn::FrameCallback{&Player::Frame, this});
+    }
+    ~Player() { objects_.environment.Tables().BeforeFrame().Remove(tavn::FrameCallback{&Player::Frame, this}); }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Starts a screen's script; times are counted from here.
+    void Start() {
+        start_ = clock_.tick.load();
+        heard.clear();
+        sawBlink = false;
+        for (const char* sound : kWatchedSounds) {
+            if (tavn::CSound* found = objects_.media.FindMedia<tavn::CSound>(sound, 0)) found->Stop();
+        }
+    }
+    double Seconds() const { return (clock_.tick.load() - start_) / 1000.0; }
+
+    void WaitFrames(int frames) { script_.push_back({Action::Frames, frames, 0, 0, 0}); }
+    void Touch(int x, int y) { script_.push_back({Action::Touch, 0, x, y, 0}); }
+    void JumpTo(double seconds) { script_.push_back({Action::Jump, 0, 0, 0, seconds}); }
+    // Touches the keys' labels: "A" to "Z", '<' for del and '\n' for enter.
+    void Type(const std::string& keys) {
+        for (const char key : keys) {
+            const int index = key == '<' ? kDeleteKey : key == '\n' ? kEnterKey : key - 'A';
+            const DrumKeyPlacement place = PlaceDrumKey(index, {});
+            Touch(place.labelX, place.labelY);
+        }
+    }
+    bool ScriptDone() const { return script_.empty(); }
+    void WatchBlink(const tavn::CImage2D* item) { blinking_ = item; }
+
+    std::set<std::string> heard;  // watched sounds found playing after a frame's step
+    bool sawBlink = false;        // the watched item blinked at the highlight's rate
+
+private:
+    struct Action {
+        enum Kind { Frames, Touch, Jump } kind;
+        int frames;
+        int x;
+        int y;
+        double seconds;
+    };
+
+    static bool Frame(void* context) {
+        static_cast<Player*>(context)->OnFrame();
+        return true;
+    }
+
+    void OnFrame() {
+        for (const char* sound : kWatchedSounds) {
+            const tavn::CSound* found = objects_.media.FindMedia<tavn::CSound>(sound, 0);
+            if (found != nullptr && found->IsPlaying()) heard.insert(sound);
+        }
+        if (blinking_ != nullptr && blinking_->blinkInterval == 0.175f) sawBlink = true;
+        if (touchSentAt_ && objects_.input.left.pressCount <= *touchSentAt_) return;  // still on its way
+        touchSentAt_.reset();
+        if (script_.empty()) return;
+        Action& next = script_.front();
+        switch (next.kind) {
+            case Action::Frames:
+                if (next.frames-- > 0) return;
+                break;
+            case Action::Touch:
+                SendTouch(next.x, next.y);
+                break;
+            case Action::Jump:
+                clock_.tick = std::max(clock_.tick.load(), start_ + static_cast<uint32_t>(next.seconds * 1000));
+                break;
+        }
+        script_.pop_front();
+    }
+
+    void SendTouch(int x, int y) {
+        const auto window = objects_.environment.Device().WindowPosition();
+        ASSERT_TRUE(window);
+        touchSentAt_ = objects_.input.left.pressCount;
+        const std::string command = "xdotool mousemove " + std::to_string(window->left + x) + " " +
+                                    std::to_string(window->top + y) + " click 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    tavn::ProcessObjects& objects_;
+    tavn::test::SharedClock& clock_;
+    std::deque<Action> script_;
+    std::optional<int32_t> touchSentAt_;  // the press count before the touch on its way
+    uint32_t start_ = 0;                  // tick at the start of the screen
+    const tavn::CImage2D* blinking_ = nullptr;
+};
+
+class HighScoreScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
+        guard.emplace();
+        for (const char* archive : {kFirstArchive, "Sounds.fsp"}) {
+            fs::create_symlink(fs::path(WYNDALE_RUN_DIR) / archive, folder.File(archive));
+        }
+        // Sounds play on OpenAL's silent output, so that a test can see which of them started.
+        tavn::test::WriteText(folder.File("alsoft.conf"), "[general]\ndrivers = null\n");
+        setenv("ALSOFT_CONF", folder.File("alsoft.conf").c_str(), 1);
+        tavn::test::WriteText(folder.File("User.ini"), "[Window Coords]=[100,80]\n");
+        tavn::test::WriteText(folder.File("AdditionalSwearList.txt"), "BADGER\n");
+
+        tavn::ProcessConfig config = tavn::ProcessConfig::FromTerminalBuild(MakeGameSettingsDefinition({}));
+        config.clock = &clock;
+        objects.emplace(std::move(config));
+        objects->environment.SetOptions(tavn::EnvironmentOptions{false, "HighScoreScreensTest", "test"});
+        tavn::EngineCreationParameters record = WyndaleCreationParameters();
+        record.DriverType = 7;  // OpenGL
+        ASSERT_TRUE(objects->environment.CreateEnvironment(record));
+        objects->archive.SetArchiveName(kFirstArchive);
+        objects->archive.SetPassword(objects->config.archivePassword);
+        objects->highScores.Load();
+        objects->highScores.SetSize(kHighScoreTableSize);
+        scene.emplace(*objects);
+        ASSERT_TRUE(InitialiseGameScene(*scene));
+        player.emplace(*objects, clock);
+    }
+
+    void TearDown() override {
+        player.reset();
+        scene.reset();
+        if (!objects) return;
+        objects->ReleaseMedia();
+        objects->environment.TeardownAudio();
+        objects->environment.TeardownEnvironment();
+    }
+
+    tavn::HighScoreTable& Table() { return objects->highScores; }
+    int32_t ScoreAt(int row) { return tavn::HighScoreTable::ScoreOf(Table().EntryAt(row)); }
+    tavn::CImage2D* Item(const char* name, int index) { return objects->media.FindMedia<tavn::CImage2D>(name, index); }
+
+    tavn::test::TestFolder folder;
+    std::optional<DisplayGuard> guard;
+    tavn::test::SharedClock clock;
+    std::optional<tavn::ProcessObjects> objects;
+    std::optional<GameScene> scene;
+    std::optional<Player> player;
+};
+
+TEST_F(HighScoreScreensTest, NameTypedOnTheKeysIsStoredInTheRowItTook) {
+    const struct {
+        const char* keys;
+        const char* stored;
+        bool brave;  // the filter refused the name
+    } cases[] = {
+        {"WYNX<\n", "WYN", false},
+        {"ABCDEFGHI\n", "ABCDEFGH", false},  // the ninth letter is ignored
+        {"\n", "Unknown", false},
+        {"BADGER\n", "Unknown", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const int32_t score = ScoreAt(4) + 1;
+        ASSERT_GT(ScoreAt(3), score);
+        player->Start();
+        player->WaitFrames(kCameraFrames);
+        player->Type(c.keys);
+        const int row = EnterHighScore(*scene, static_cast<uint32_t>(score));
+        EXPECT_TRUE(player->ScriptDone());
+        EXPECT_EQ(row, 4);
+        EXPECT_LT(player->Seconds(), 20.0) << "entered, not timed out";
+        EXPECT_STREQ(tavn::HighScoreTable::NameOf(Table().EntryAt(4)), c.stored);
+        EXPECT_EQ(ScoreAt(4), score);
+        EXPECT_EQ(player->heard.count("VeryBrave"), c.brave ? 1u : 0u);
+        EXPECT_EQ(player->heard.count("Del key"), std::string(c.keys).find('<') != std::string::npos ? 1u : 0u);
+        for (int key = 0; key < kDrumKeys; ++key) EXPECT_FALSE(Item("Drum keys letter", key)->visible);
+    }
+}
+
+// Each letter buys two seconds until the player has pressed del ten times, with or without
+// something to delete; the time-out stores what was typed.
+TEST_F(HighScoreScreensTest, TimeLimitGrowsWithEachLetterUntilTenDeletions) {
+    const struct {
+        const char* keys;
+        const char* stored;
+        double limit;  // seconds
+    } cases[] = {
+        {"", "Unknown", 20},
+        {"ABC", "ABC", 26},
+        {"<<<<<<<<<A", "A", 22},
+        {"<<<<<<<<<<AB", "AB", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        player->Start();
+        player->WaitFrames(kCameraFrames);
+        player->Type(c.keys);
+        player->JumpTo(c.limit - 0.3);
+        const int row = EnterHighScore(*scene, static_cast<uint32_t>(ScoreAt(0) + 1));
+        EXPECT_TRUE(player->ScriptDone());
+        EXPECT_EQ(row, 0);
+        EXPECT_GE(player->Seconds(), c.limit);
+        EXPECT_LE(player->Seconds(), c.limit + 2 * kFrameSeconds);
+        EXPECT_STREQ(tavn::HighScoreTable::NameOf(Table().EntryAt(0)), c.stored);
+    }
+}
+
+// A score equal to the tenth best does not make the table: no frame is drawn, nothing is stored.
+TEST_F(HighScoreScreensTest, ScoreThatDoesNotQualifyReturnsAtOnce) {
+    const int32_t tenth = ScoreAt(9);
+    const int32_t framesBefore = objects->environment.FrameCounter();
+    EXPECT_EQ(EnterHighScore(*scene, static_cast<uint32_t>(tenth)), -1);
+    EXPECT_EQ(objects->environment.FrameCounter(), framesBefore);
+    EXPECT_EQ(ScoreAt(9), tenth);
+    EXPECT_EQ(Table().Count(), static_cast<size_t>(kHighScoreTableSize));
+}
+
+// Touches within the first two seconds are dropped; the highlighted table times out after 5 s,
+// the plain one after 20 s and then turns the camera back. Either way the rows fade over what
+// follows.
+TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
+    irr::scene::ICameraSceneNode* camera = tavn::CameraMoves::CameraOf(objects->environment.Device())();
+    ASSERT_NE(camera, nullptr);
+    const irr::core::vector3df home = camera->getPosition();
+    const struct {
+        int highlight;
+        bool touchAfterMinimum;
+        double jumpTo;    // seconds
+        double leftFrom;
+        double leftBy;
+        bool cameraHome;
+    } cases[] = {
+        {3, true, 2.5, 2.5, 3.0, false},
+        {3, false, 4.7, 5.0, 5.0 + 2 * kFrameSeconds, false},
+        {-1, false, 19.7, 20.0 + 1.5, 20.0 + 1.5 + 3 * kFrameSeconds, true},  // then the camera's 1.5 s back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highlight);
+        camera->setPosition(home);
+        player->Start();
+        player->WatchBlink(c.highlight >= 0 ? Item("HighScore Name", c.highlight) : nullptr);
+        player->WaitFrames(10);
+        player->Touch(400, 300);  // dropped: too early
+        player->JumpTo(c.jumpTo);
+        if (c.touchAfterMinimum) player->Touch(400, 300);
+        ShowHighScores(*scene, c.highlight, true, true, true, true);
+        EXPECT_TRUE(player->ScriptDone());
+        EXPECT_GE(player->Seconds(), c.leftFrom);
+        EXPECT_LE(player->Seconds(), c.leftBy);
+        EXPECT_EQ(player->sawBlink, c.highlight >= 0);
+        EXPECT_EQ(player->heard.count("New score wolf"), c.highlight >= 0 ? 1u : 0u);
+        EXPECT_EQ(camera->getPosition().equals(home, 0.01f), c.cameraHome);
+        tavn::CImage2D* lastDate = Item("HighScore Date", 9);
+        EXPECT_TRUE(objects->environment.Tables().Layer(tavn::FrameTables::kFirstOverlayLayer).Contains(lastDate));
+        EXPECT_EQ(objects->animatedImages.AnimationCount(*lastDate), 2u) << "the fade and the hide";
+    }
+}
+
+}  // namespace
+}  // namespace wyndale
