@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -32,12 +32,31 @@ constexpr int kCameraFrames = 25;  // the camera's turn to the keyboard takes 20
 constexpr double kFrameSeconds = 0.05;
 const char* const kWatchedSounds[] = {"VeryBrave", "Del key", "New score wolf"};
 
+// A clock for whole screens: the test sets it while other threads read it, the frame-rate cap's
+// sleeps move it on, and every reading of the counter moves it on by a microsecond, so that the
+// cap's short spin at the end of each wait comes to an end.
+class ScreenClock final : public tavn::sys::TimeSource {
+public:
+    uint32_t TickCount() const override { return static_cast<uint32_t>(micros.load() / 1000); }
+    uint64_t PerformanceCount() const override { return ++micros; }
+    uint64_t PerformanceFrequency() const override { return 1'000'000; }
+    tavn::sys::LocalTime LocalNow() const override { return {2011, 3, 1, 7, 10, 4, 5, 0}; }
+    void SleepUntil(uint64_t dueCount) const override { MoveOnTo(dueCount); }
+    void MoveOnTo(uint64_t count) const {
+        uint64_t now = micros.load();
+        while (now < count && !micros.compare_exchange_weak(now, count)) {
+        }
+    }
+
+    mutable std::atomic<uint64_t> micros{1'000'000'000};  // the counter, in microseconds
+};
+
 // Plays the screen from between its frames: touches through the display, one at a time, each
 // waiting until it has reached the input; waits of a number of frames; and jumps of the clock.
 // It also notes which of the watched sounds were playing and whether the highlighted name blinked.
 class Player {
 public:
-    Player(tavn::ProcessObjects& objects, tavn::test::SharedClock& clock) : objects_(objects), clock_(clock) {
+    Player(tavn::ProcessObjects& objects, ScreenClock& clock) : objects_(objects), clock_(clock) {
         objects_.environment.Tables().BeforeFrame().Add(tavn::FrameCallback{&Player::Frame, this});
     }
     ~Player() { objects_.environment.Tables().BeforeFrame().Remove(tavn::FrameCallback{&Player::Frame, this}); }
@@ -46,17 +65,23 @@ public:
 
     // Starts a screen's script; times are counted from here.
     void Start() {
-        start_ = clock_.tick.load();
+        start_ = clock_.micros.load();
         heard.clear();
         sawBlink = false;
+        sent_ = {};  // the screen flushes the input as it starts
+        script_.clear();
         for (const char* sound : kWatchedSounds) {
             if (tavn::CSound* found = objects_.media.FindMedia<tavn::CSound>(sound, 0)) found->Stop();
         }
     }
-    double Seconds() const { return (clock_.tick.load() - start_) / 1000.0; }
+    double Seconds() const { return static_cast<double>(clock_.micros.load() - start_) / 1e6; }
 
     void WaitFrames(int frames) { script_.push_back({Action::Frames, frames, 0, 0, 0}); }
-    void Touch(int x, int y) { script_.push_back({Action::Touch, 0, x, y, 0}); }
+    // A finger down at (x, y) and, a frame or more later, up again.
+    void Touch(int x, int y) {
+        script_.push_back({Action::Press, 0, x, y, 0});
+        script_.push_back({Action::Lift, 0, 0, 0, 0});
+    }
     void JumpTo(double seconds) { script_.push_back({Action::Jump, 0, 0, 0, seconds}); }
     // Touches the keys' labels: "A" to "Z", '<' for del and '\n' for enter.
     void Type(const std::string& keys) {
@@ -74,7 +99,7 @@ public:
 
 private:
     struct Action {
-        enum Kind { Frames, Touch, Jump } kind;
+        enum Kind { Frames, Press, Lift, Jump } kind;
         int frames;
         int x;
         int y;
@@ -92,38 +117,46 @@ private:
             if (found != nullptr && found->IsPlaying()) heard.insert(sound);
         }
         if (blinking_ != nullptr && blinking_->blinkInterval == 0.175f) sawBlink = true;
-        if (touchSentAt_ && objects_.input.left.pressCount <= *touchSentAt_) return;  // still on its way
-        touchSentAt_.reset();
+        if (sent_ && *sent_.count <= sent_.before) return;  // still on its way
+        sent_ = {};
         if (script_.empty()) return;
         Action& next = script_.front();
         switch (next.kind) {
             case Action::Frames:
                 if (next.frames-- > 0) return;
                 break;
-            case Action::Touch:
-                SendTouch(next.x, next.y);
+            case Action::Press: {
+                const auto window = objects_.environment.Device().WindowPosition();
+                ASSERT_TRUE(window);
+                Send(objects_.input.left.pressCount, "mousemove " + std::to_string(window->left + next.x) + " " +
+                                                         std::to_string(window->top + next.y) + " mousedown 1");
+                break;
+            }
+            case Action::Lift:
+                Send(objects_.input.left.releaseCount, "mouseup 1");
                 break;
             case Action::Jump:
-                clock_.tick = std::max(clock_.tick.load(), start_ + static_cast<uint32_t>(next.seconds * 1000));
+                clock_.MoveOnTo(start_ + static_cast<uint64_t>(next.seconds * 1e6));
                 break;
         }
         script_.pop_front();
     }
 
-    void SendTouch(int x, int y) {
-        const auto window = objects_.environment.Device().WindowPosition();
-        ASSERT_TRUE(window);
-        touchSentAt_ = objects_.input.left.pressCount;
-        const std::string command = "xdotool mousemove " + std::to_string(window->left + x) + " " +
-                                    std::to_string(window->top + y) + " click 1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+    // Sends the pointer action through the display; it has arrived once the count has grown.
+    void Send(const int32_t& count, const std::string& action) {
+        sent_ = {&count, count};
+        ASSERT_EQ(std::system(("xdotool " + action).c_str()), 0);
     }
 
     tavn::ProcessObjects& objects_;
-    tavn::test::SharedClock& clock_;
+    ScreenClock& clock_;
     std::deque<Action> script_;
-    std::optional<int32_t> touchSentAt_;  // the press count before the touch on its way
-    uint32_t start_ = 0;                  // tick at the start of the screen
+    struct Sent {
+        const int32_t* count = nullptr;  // the input's running count that tells it arrived
+        int32_t before = 0;              // its value when it was sent
+        explicit operator bool() const { return count != nullptr; }
+    } sent_;                             // the pointer action on its way, if any
+    uint64_t start_ = 0;                  // the counter at the start of the screen
     const tavn::CImage2D* blinking_ = nullptr;
 };
 
@@ -152,6 +185,7 @@ protected:
         objects->archive.SetPassword(objects->config.archivePassword);
         objects->highScores.Load();
         objects->highScores.SetSize(kHighScoreTableSize);
+        for (int row = 0; row < kHighScoreTableSize; ++row) objects->highScores.Add("PLAYER", 1000 * (10 - row), 0);
         scene.emplace(*objects);
         ASSERT_TRUE(InitialiseGameScene(*scene));
         player.emplace(*objects, clock);
@@ -172,7 +206,7 @@ protected:
 
     tavn::test::TestFolder folder;
     std::optional<DisplayGuard> guard;
-    tavn::test::SharedClock clock;
+    ScreenClock clock;
     std::optional<tavn::ProcessObjects> objects;
     std::optional<GameScene> scene;
     std::optional<Player> player;
@@ -231,7 +265,7 @@ TEST_F(HighScoreScreensTest, TimeLimitGrowsWithEachLetterUntilTenDeletions) {
         EXPECT_TRUE(player->ScriptDone());
         EXPECT_EQ(row, 0);
         EXPECT_GE(player->Seconds(), c.limit);
-        EXPECT_LE(player->Seconds(), c.limit + 2 * kFrameSeconds);
+        EXPECT_LE(player->Seconds(), c.limit + 3 * kFrameSeconds);
         EXPECT_STREQ(tavn::HighScoreTable::NameOf(Table().EntryAt(0)), c.stored);
     }
 }
@@ -262,7 +296,7 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         bool cameraHome;
     } cases[] = {
         {3, true, 2.5, 2.5, 3.0, false},
-        {3, false, 4.7, 5.0, 5.0 + 2 * kFrameSeconds, false},
+        {3, false, 4.7, 5.0, 5.0 + 3 * kFrameSeconds, false},
         {-1, false, 19.7, 20.0 + 1.5, 20.0 + 1.5 + 3 * kFrameSeconds, true},  // then the camera's 1.5 s back
     };
     for (const auto& c : cases) {
