@@ -33,7 +33,6 @@ using tavn::CNode3D;
 using tavn::CText2D;
 using irr::core::vector3df;
 
-constexpr int kTableRows = 10;
 constexpr int kEntryLayer = 1;
 constexpr int kOverlayLayer = tavn::FrameTables::kFirstOverlayLayer;  // the fades show over the next screen
 
@@ -86,7 +85,6 @@ constexpr float kTableFaint = 0.0001f;  // nearly invisible
 constexpr float kTitleFadeInSeconds = 0.5f;
 constexpr float kRowDelayStep = 0.2f;
 constexpr float kRowFadeInSeconds = 1.0f;
-constexpr float kHighlightBlink = 0.175f;
 constexpr float kTimeOutSeconds = 20.0f;
 constexpr float kHighlightedTimeOutSeconds = 5.0f;
 constexpr float kMinimumSeconds = 2.0f;
@@ -233,6 +231,7 @@ void NameEntryScreen::PlaceKey(int key) {
         label->x = static_cast<float>(place.labelX);
         label->y = static_cast<float>(place.labelY);
         PutInLayer(scene_, *label, kEntryLayer);
+        label->overScene = true;  // over its drum
         label->visible = true;
         objects_.animatedImages.ClearAnimations(*label);
         objects_.animatedImages.Append(*label, After(scene_, AnimationKind::Wait, kLabelWait));
@@ -255,6 +254,7 @@ void NameEntryScreen::ShowTitleAndName() {
     nameDisplay_->y = kNameY;
     const std::pair<CImage2D*, float> fadeIns[] = {{title_.get(), kTitleFadeSeconds}, {nameDisplay_.get(), kNameFadeSeconds}};
     for (const auto& [item, seconds] : fadeIns) {
+        item->overScene = true;  // the scene's backdrop covers the whole screen
         objects_.environment.Tables().Layer(kEntryLayer).Add(item);
         objects_.animatedImages.Append(*item, Fade(scene_, kEntryFaint, 1.0f, seconds));
         objects_.animatedImages.Animate(*item);
@@ -350,7 +350,7 @@ void NameEntryScreen::ShowName(const std::string& text) {
 
 // The name shrinks and fades on its way to its row of the table.
 void NameEntryScreen::FlyName(const std::string& text) {
-    const CImage2D* row = objects_.media.FindMedia<CImage2D>("HighScore Name", row_);
+    const CImage2D* row = objects_.media.FindMedia<CImage2D>(kHighScoreNameItem, row_);
     const vector3df from{nameDisplay_->x, nameDisplay_->y, 0};
     const vector3df to = row != nullptr ? vector3df{row->x, row->y, 0} : from;
     CImage2D* name = NewFlyingText(scene_, scene_.Font(kHighScoreFont), kNameHeight, text, from.X, from.Y);
@@ -400,21 +400,21 @@ int NameEntryScreen::Store(int32_t score) {
     return entry != nullptr ? objects_.highScores.PositionOf(entry) : -1;
 }
 
-// The title and the ten rows of the table, shown in the layer of the screen that called.
+// The title and the ten rows of the table, shown in the layer of the screen that called, over a
+// camera tilted up to the board.
 class HighScoreTableScreen {
 public:
     HighScoreTableScreen(GameScene& scene, int highlightRow)
-        : scene_(scene), objects_(scene.objects), highlightRow_(highlightRow),
-          layer_(objects_.environment.Tables().CurrentLayer()) {
+        : scene_(scene), objects_(scene.objects), highlightRow_(highlightRow) {
         if (irr::scene::ICameraSceneNode* camera = Camera(scene)) {
             cameraPosition_ = camera->getPosition();
             cameraTarget_ = camera->getTarget();
         }
-        title_ = objects_.media.FindMedia<CImage2D>("HighScore Title", 0);
-        for (int row = 0; row < kTableRows; ++row) {
-            rows_[row] = {objects_.media.FindMedia<CImage2D>("HighScore Name", row),
-                          objects_.media.FindMedia<CImage2D>("HighScore Score", row),
-                          objects_.media.FindMedia<CImage2D>("HighScore Date", row)};
+        title_ = objects_.media.FindMedia<CImage2D>(kHighScoreTitleItem, 0);
+        for (int row = 0; row < kHighScoreRows; ++row) {
+            rows_[row] = {objects_.media.FindMedia<CImage2D>(kHighScoreNameItem, row),
+                          objects_.media.FindMedia<CImage2D>(kHighScoreScoreItem, row),
+                          objects_.media.FindMedia<CImage2D>(kHighScoreDateItem, row)};
         }
     }
     ~HighScoreTableScreen() { objects_.cameraMoves.StopCameraMove(cameraMove_); }
@@ -437,34 +437,30 @@ private:
     GameScene& scene_;
     tavn::ProcessObjects& objects_;
     const int highlightRow_;                   // the row whose name blinks, or -1
-    const int layer_;                          // the display layer of the calling screen
     vector3df cameraPosition_;                 // where the camera was, to go back to
     vector3df cameraTarget_;
     CImage2D* title_ = nullptr;                // "HighScore Title", or none
-    std::array<RowItems, kTableRows> rows_{};  // by row; an item may be none
+    std::array<RowItems, kHighScoreRows> rows_{};  // by row; an item may be none
     tavn::CameraMove* cameraMove_ = nullptr;   // the tilt up or the way back, while it runs
     tavn::Timer timeOut_{*objects_.config.clock};
     tavn::Timer minimum_{*objects_.config.clock};
     bool closing_ = false;                     // touched or timed out; the camera returns
 };
 
-// Rows fade in one after another, each a fifth of a second after the one above.
+// The texts are laid out in the calling screen's layer already; rows fade in one after another,
+// each a fifth of a second after the one above.
 void HighScoreTableScreen::Show(bool fadeIn) {
     if (title_ != nullptr) ShowItem(*title_, 0, kTitleFadeInSeconds, fadeIn);
-    for (int row = 0; row < kTableRows; ++row) {
+    for (int row = 0; row < kHighScoreRows; ++row) {
         for (CImage2D* item : rows_[row]) {
-            if (item == nullptr) continue;
-            item->blinkInterval = 0;
-            ShowItem(*item, static_cast<float>(row + 1) * kRowDelayStep, kRowFadeInSeconds, fadeIn);
+            if (item != nullptr) ShowItem(*item, static_cast<float>(row + 1) * kRowDelayStep, kRowFadeInSeconds, fadeIn);
         }
-        CImage2D* name = rows_[row][0];
-        if (fadeIn && row == highlightRow_ && name != nullptr) name->blinkInterval = kHighlightBlink;
     }
 }
 
 void HighScoreTableScreen::ShowItem(CImage2D& item, float delay, float fadeSeconds, bool fadeIn) {
-    PutInLayer(scene_, item, layer_);
     objects_.animatedImages.ClearAnimations(item);
+    item.overScene = true;  // over the board
     if (fadeIn) {
         if (delay > 0) objects_.animatedImages.Append(item, After(scene_, AnimationKind::Wait, delay));
         item.alpha = kTableFaint;
@@ -526,7 +522,7 @@ int EnterHighScore(GameScene& scene, uint32_t score) {
     scene.objects.environment.Tables().SetCurrentLayer(kEntryLayer);
     scene.lights.LightOn(kGameLights, "Cards");
     const int row = scene.objects.highScores.PositionForScore(TableScore(score));
-    if (row < 0 || row >= kTableRows) return -1;
+    if (row < 0 || row >= kHighScoreRows) return -1;
     NameEntryScreen screen(scene, row);
     screen.Open();
     screen.Run();
@@ -536,7 +532,11 @@ int EnterHighScore(GameScene& scene, uint32_t score) {
 void ShowHighScores(GameScene& scene, int highlightRow, bool tiltUp, bool moveBack, bool waitForTouch, bool renderTexts) {
     HighScoreTableScreen screen(scene, highlightRow);
     if (tiltUp) screen.TiltUp();
-    if (renderTexts) RenderHighScoreTexts(scene, highlightRow);
+    if (renderTexts) {
+        RenderHighScoreTexts(scene, highlightRow);
+    } else {
+        LayOutHighScoreTexts(scene, highlightRow);
+    }
     screen.Show(waitForTouch);
     if (!waitForTouch) return;
     screen.WaitForTouch(moveBack);

@@ -188,6 +188,12 @@ protected:
         for (int row = 0; row < kHighScoreTableSize; ++row) objects->highScores.Add("PLAYER", 1000 * (10 - row), 0);
         scene.emplace(*objects);
         ASSERT_TRUE(InitialiseGameScene(*scene));
+        // The camera as the front-end leaves it.
+        irr::scene::ICameraSceneNode* camera = Camera();
+        ASSERT_NE(camera, nullptr);
+        camera->setPosition({1.141f, 12.649f, -104.997f});
+        camera->setTarget({1.141f, -4.128f, 156.193f});
+        camera->setFOV(0.42336473f);
         player.emplace(*objects, clock);
     }
 
@@ -200,6 +206,7 @@ protected:
         objects->environment.TeardownEnvironment();
     }
 
+    irr::scene::ICameraSceneNode* Camera() { return tavn::CameraMoves::CameraOf(objects->environment.Device())(); }
     tavn::HighScoreTable& Table() { return objects->highScores; }
     int32_t ScoreAt(int row) { return tavn::HighScoreTable::ScoreOf(Table().EntryAt(row)); }
     tavn::CImage2D* Item(const char* name, int index) { return objects->media.FindMedia<tavn::CImage2D>(name, index); }
@@ -284,9 +291,9 @@ TEST_F(HighScoreScreensTest, ScoreThatDoesNotQualifyReturnsAtOnce) {
 // the plain one after 20 s and then turns the camera back. Either way the rows fade over what
 // follows.
 TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
-    irr::scene::ICameraSceneNode* camera = tavn::CameraMoves::CameraOf(objects->environment.Device())();
-    ASSERT_NE(camera, nullptr);
+    irr::scene::ICameraSceneNode* camera = Camera();
     const irr::core::vector3df home = camera->getPosition();
+    const irr::core::vector3df homeTarget = camera->getTarget();
     const struct {
         int highlight;
         bool touchAfterMinimum;
@@ -302,6 +309,7 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highlight);
         camera->setPosition(home);
+        camera->setTarget(homeTarget);
         player->Start();
         player->WatchBlink(c.highlight >= 0 ? Item("HighScore Name", c.highlight) : nullptr);
         player->WaitFrames(10);
@@ -314,7 +322,7 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         EXPECT_LE(player->Seconds(), c.leftBy);
         EXPECT_EQ(player->sawBlink, c.highlight >= 0);
         EXPECT_EQ(player->heard.count("New score wolf"), c.highlight >= 0 ? 1u : 0u);
-        EXPECT_EQ(camera->getPosition().equals(home, 0.01f), c.cameraHome);
+        EXPECT_EQ(camera->getTarget().equals(homeTarget, 0.01f), c.cameraHome) << "tilted up, and back only without a highlight";
         tavn::CImage2D* lastDate = Item("HighScore Date", 9);
         EXPECT_TRUE(objects->environment.Tables().Layer(tavn::FrameTables::kFirstOverlayLayer).Contains(lastDate));
         EXPECT_EQ(objects->animatedImages.AnimationCount(*lastDate), 2u) << "the fade and the hide";
