@@ -8,6 +8,7 @@
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
 #include "game/highscores/DrumKeyboard.h"
+#include "game/highscores/HighScoreTexts.h"
 #include "game/scene/GameScene.h"
 #include "render/CSound.h"
 #include "support/TestFolder.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,8 +60,12 @@ class Player {
 public:
     Player(tavn::ProcessObjects& objects, ScreenClock& clock) : objects_(objects), clock_(clock) {
         objects_.environment.Tables().BeforeFrame().Add(tavn::FrameCallback{&Player::Frame, this});
+        objects_.environment.ToggleAfterFrameCallback(tavn::FrameCallback{&Player::Drawn, this});
     }
-    ~Player() { objects_.environment.Tables().BeforeFrame().Remove(tavn::FrameCallback{&Player::Frame, this}); }
+    ~Player() {
+        objects_.environment.Tables().BeforeFrame().Remove(tavn::FrameCallback{&Player::Frame, this});
+        objects_.environment.ToggleAfterFrameCallback(tavn::FrameCallback{&Player::Drawn, this});
+    }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -76,13 +82,16 @@ public:
     }
     double Seconds() const { return static_cast<double>(clock_.micros.load() - start_) / 1e6; }
 
-    void WaitFrames(int frames) { script_.push_back({Action::Frames, frames, 0, 0, 0}); }
+    void WaitFrames(int frames) { script_.push_back({.kind = Action::Frames, .frames = frames}); }
     // A finger down at (x, y) and, a frame or more later, up again.
     void Touch(int x, int y) {
-        script_.push_back({Action::Press, 0, x, y, 0});
-        script_.push_back({Action::Lift, 0, 0, 0, 0});
+        script_.push_back({.kind = Action::Press, .x = x, .y = y});
+        script_.push_back({.kind = Action::Lift});
     }
-    void JumpTo(double seconds) { script_.push_back({Action::Jump, 0, 0, 0, seconds}); }
+    void JumpTo(double seconds) { script_.push_back({.kind = Action::Jump, .seconds = seconds}); }
+    // Saves the frame as drawn next to <name>.png in the folder that WYNDALE_SCREENSHOTS names;
+    // nothing without it.
+    void Capture(const std::string& name) { script_.push_back({.kind = Action::Capture, .name = name}); }
     // Touches the keys' labels: "A" to "Z", '<' for del and '\n' for enter.
     void Type(const std::string& keys) {
         for (const char key : keys) {
@@ -99,15 +108,20 @@ public:
 
 private:
     struct Action {
-        enum Kind { Frames, Press, Lift, Jump } kind;
-        int frames;
-        int x;
-        int y;
-        double seconds;
+        enum Kind { Frames, Press, Lift, Jump, Capture } kind;
+        int frames = 0;
+        int x = 0;
+        int y = 0;
+        double seconds = 0;
+        std::string name{};
     };
 
     static bool Frame(void* context) {
         static_cast<Player*>(context)->OnFrame();
+        return true;
+    }
+    static bool Drawn(void* context) {
+        static_cast<Player*>(context)->SaveCapture();
         return true;
     }
 
@@ -116,7 +130,7 @@ private:
             const tavn::CSound* found = objects_.media.FindMedia<tavn::CSound>(sound, 0);
             if (found != nullptr && found->IsPlaying()) heard.insert(sound);
         }
-        if (blinking_ != nullptr && blinking_->blinkInterval == 0.175f) sawBlink = true;
+        if (blinking_ != nullptr && blinking_->blinkInterval == kHighlightBlinkSeconds) sawBlink = true;
         if (sent_ && *sent_.count <= sent_.before) return;  // still on its way
         sent_ = {};
         if (script_.empty()) return;
@@ -138,8 +152,27 @@ private:
             case Action::Jump:
                 clock_.MoveOnTo(start_ + static_cast<uint64_t>(next.seconds * 1e6));
                 break;
+            case Action::Capture:
+                captureName_ = next.name;
+                break;
         }
         script_.pop_front();
+    }
+
+    void SaveCapture() {
+        const char* folder = std::getenv("WYNDALE_SCREENSHOTS");
+        if (captureName_.empty() || folder == nullptr) return;
+        const tavn::FrameImage frame = objects_.environment.Device().CaptureFrame();
+        const std::string picture = std::string(folder) + "/" + captureName_;
+        std::ofstream out(picture + ".ppm", std::ios::binary);
+        out << "P6 " << frame.width << " " << frame.height << " 255\n";
+        for (const uint32_t pixel : frame.pixels) {
+            out.put(static_cast<char>(pixel >> 16)).put(static_cast<char>(pixel >> 8)).put(static_cast<char>(pixel));
+        }
+        out.close();
+        const std::string convert = "convert " + picture + ".ppm " + picture + ".png && rm " + picture + ".ppm";
+        EXPECT_EQ(std::system(convert.c_str()), 0);
+        captureName_.clear();
     }
 
     // Sends the pointer action through the display; it has arrived once the count has grown.
@@ -158,6 +191,7 @@ private:
     } sent_;                             // the pointer action on its way, if any
     uint64_t start_ = 0;                  // the counter at the start of the screen
     const tavn::CImage2D* blinking_ = nullptr;
+    std::string captureName_;             // the picture to save once this frame is drawn
 };
 
 class HighScoreScreensTest : public ::testing::Test {
@@ -268,6 +302,7 @@ TEST_F(HighScoreScreensTest, TimeLimitGrowsWithEachLetterUntilTenDeletions) {
         player->WaitFrames(kCameraFrames);
         player->Type(c.keys);
         player->JumpTo(c.limit - 0.3);
+        player->Capture("name-entry");
         const int row = EnterHighScore(*scene, static_cast<uint32_t>(ScoreAt(0) + 1));
         EXPECT_TRUE(player->ScriptDone());
         EXPECT_EQ(row, 0);
@@ -302,7 +337,7 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         double leftBy;
         bool cameraHome;
     } cases[] = {
-        {3, true, 2.5, 2.5, 3.0, false},
+        {3, true, 2.5, 2.5 + 1.25, 4.5, false},
         {3, false, 4.7, 5.0, 5.0 + 3 * kFrameSeconds, false},
         {-1, false, 19.7, 20.0 + 1.5, 20.0 + 1.5 + 3 * kFrameSeconds, true},  // then the camera's 1.5 s back
     };
@@ -311,11 +346,15 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         camera->setPosition(home);
         camera->setTarget(homeTarget);
         player->Start();
-        player->WatchBlink(c.highlight >= 0 ? Item("HighScore Name", c.highlight) : nullptr);
+        player->WatchBlink(c.highlight >= 0 ? Item(kHighScoreNameItem, c.highlight) : nullptr);
         player->WaitFrames(10);
         player->Touch(400, 300);  // dropped: too early
         player->JumpTo(c.jumpTo);
-        if (c.touchAfterMinimum) player->Touch(400, 300);
+        if (c.touchAfterMinimum) {
+            player->WaitFrames(25);  // the rows fade in
+            player->Capture("high-score-table");
+            player->Touch(400, 300);
+        }
         ShowHighScores(*scene, c.highlight, true, true, true, true);
         EXPECT_TRUE(player->ScriptDone());
         EXPECT_GE(player->Seconds(), c.leftFrom);
@@ -323,7 +362,7 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         EXPECT_EQ(player->sawBlink, c.highlight >= 0);
         EXPECT_EQ(player->heard.count("New score wolf"), c.highlight >= 0 ? 1u : 0u);
         EXPECT_EQ(camera->getTarget().equals(homeTarget, 0.01f), c.cameraHome) << "tilted up, and back only without a highlight";
-        tavn::CImage2D* lastDate = Item("HighScore Date", 9);
+        tavn::CImage2D* lastDate = Item(kHighScoreDateItem, 9);
         EXPECT_TRUE(objects->environment.Tables().Layer(tavn::FrameTables::kFirstOverlayLayer).Contains(lastDate));
         EXPECT_EQ(objects->animatedImages.AnimationCount(*lastDate), 2u) << "the fade and the hide";
     }
