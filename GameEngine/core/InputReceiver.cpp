@@ -23,8 +23,9 @@ void InputReceiver::Release(ButtonState& button, bool clearHeld) {
     ++button.releaseCount;
     button.released = true;
     if (clearHeld) {
+        // The press edge stays until the screen clears it: a tap whose press and release arrive
+        // within one frame is still seen.
         button.held = false;
-        button.pressed = false;
         button.previousX = 0;
         button.previousY = 0;
     }

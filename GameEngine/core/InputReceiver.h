@@ -3,8 +3,8 @@
 // 2D window's messages, on the main thread.
 //
 // With no platform attached a button release clears the held flag at once; with a platform the
-// held and pressed flags stay until the screen clears them (pressed by clearing the edges, held
-// only by flushing the input).
+// held flag stays until the input is flushed. Either way the pressed edge stays until the screen
+// clears the edges, so a tap that goes down and up within one frame is not lost.
 #pragma once
 
 #include "sys/Clock.h"

@@ -56,8 +56,8 @@ TEST_F(InputReceiverTest, PressRecordsPositionsCountsAndTick) {
     EXPECT_EQ(input.left.time, -250);  // minus the hold time
 }
 
-// The held rule: with no platform a release clears held, pressed and previous at once; with a
-// platform they stay until the screen clears them.
+// The held rule: with no platform a release clears held and previous at once; with a platform they
+// stay until the input is flushed. The press edge of a quick tap stays for the screen to see.
 TEST_F(InputReceiverTest, ReleaseClearsHeldOnlyWithoutAPlatform) {
     const struct {
         int protocol;
@@ -74,7 +74,7 @@ TEST_F(InputReceiverTest, ReleaseClearsHeldOnlyWithoutAPlatform) {
         }
         for (const ButtonState* button : {&input.left, &input.right}) {
             EXPECT_EQ(button->held, c.heldAfterRelease) << c.protocol;
-            EXPECT_EQ(button->pressed, c.heldAfterRelease) << c.protocol;
+            EXPECT_TRUE(button->pressed) << c.protocol;
             EXPECT_EQ(button->previousX, c.heldAfterRelease ? 5 : 0) << c.protocol;
             EXPECT_TRUE(button->released);
         }
