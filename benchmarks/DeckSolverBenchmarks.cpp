@@ -1,11 +1,13 @@
 // The media kit's deck solver on one core: deals solved per CPU second over the same 2,000 seeded
-// deals every run, and the solver nodes each deal takes.
+// deals every run, and the solver nodes each deal takes; beside it the full level search it
+// replaced (tests/mediakit), on the same deals in the same run.
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=DeckSolver
 
 #include "KitRandom.h"
 #include "decks/DeckGrader.h"
 #include "decks/DeckSolver.h"
+#include "FullLevelSolver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +29,10 @@ const std::vector<Deal>& SeededDeals() {
     return deals;
 }
 
-void DeckSolverDealsPerSecond(benchmark::State& state) {
+template <typename Solver>
+void SolveSeededDeals(benchmark::State& state) {
     const std::vector<Deal>& deals = SeededDeals();
-    wyndale::mediakit::DeckSolver solver;
+    Solver solver;
     int clearable = 0;
     for (auto _ : state) {
         for (const Deal& deal : deals) clearable += solver.Solve(deal).clearable ? 1 : 0;
@@ -39,6 +42,13 @@ void DeckSolverDealsPerSecond(benchmark::State& state) {
     state.counters["deals/s"] = benchmark::Counter(solved, benchmark::Counter::kIsRate);
     state.counters["nodes/deal"] = static_cast<double>(solver.StatesVisited()) / solved;
 }
+
+void DeckSolverDealsPerSecond(benchmark::State& state) { SolveSeededDeals<wyndale::mediakit::DeckSolver>(state); }
 BENCHMARK(DeckSolverDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
+
+void DeckSolverFullLevelSearchDealsPerSecond(benchmark::State& state) {
+    SolveSeededDeals<wyndale::mediakit::test::FullLevelSolver>(state);
+}
+BENCHMARK(DeckSolverFullLevelSearchDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The deck solver: deals whose best clearing is known by construction, the move sequences it
-// writes replayed through the long-hand rules, and its answers against a brute-force search.
+// writes replayed through the long-hand rules, its answers against a brute-force search, and its
+// answers and move lines against the full level search the deck files were first graded with.
 #include "decks/DeckGrader.h"
 #include "decks/DeckSolver.h"
+#include "FullLevelSolver.h"
 #include "KitRandom.h"
 #include "TableauRules.h"
 
@@ -108,6 +110,33 @@ TEST(DeckSolverTest, AgreesWithBruteForceOnShortStocks) {
     }
     EXPECT_EQ(clearable, kClearable);
     EXPECT_EQ(unclearable, kUnclearable);
+}
+
+// The deck files keep the move line, so the solver must find the very clearing the full search
+// finds, not only one as good. Both see the whole stock and a short one.
+TEST(DeckSolverTest, GivesTheFullLevelSearchsAnswerAndMoves) {
+    struct Run {
+        int turns;  // stock turns both may make
+        int deals;  // seeded deals compared
+    };
+    for (const Run run : {Run{kStockTurns, 400}, Run{9, 2000}}) {
+        KitRandom random(21, "full level search");
+        DeckSolver solver(run.turns);
+        test::FullLevelSolver reference(run.turns);
+        int clearable = 0;
+        for (int index = 0; index < run.deals; ++index) {
+            const Deal deal = DeckGrader::RandomDeal(random);
+            const Solution expected = reference.Solve(deal);
+            const Solution solution = solver.Solve(deal);
+            SCOPED_TRACE(testing::Message() << "turns " << run.turns << ", deal " << index);
+            ASSERT_EQ(solution.clearable, expected.clearable);
+            ASSERT_EQ(solution.bestRemaining, expected.bestRemaining);
+            ASSERT_EQ(DeckSolver::FormatMoves(solution.moves), DeckSolver::FormatMoves(expected.moves));
+            clearable += solution.clearable ? 1 : 0;
+        }
+        EXPECT_GT(clearable, 0);
+        EXPECT_LT(clearable, run.deals);  // unclearable deals were compared too
+    }
 }
 
 }  // namespace

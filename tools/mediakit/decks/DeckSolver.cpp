@@ -1,6 +1,7 @@
 // Level-by-level search. A level is one waste position: its start nodes are the tableaus reached
 // before it, each with the level's stock card turned onto the waste pile, and its other nodes
 // follow by plays. The first level on which the empty tableau appears is the best clearing.
+// Nodes carry their open cards, so a play is found with one mask and no covering test.
 #include "decks/DeckSolver.h"
 
 #include <algorithm>
@@ -8,21 +9,32 @@
 
 namespace wyndale::mediakit {
 
+namespace {
+
+constexpr TableauMask Bit(int position) { return TableauMask{1} << position; }
+
+}  // namespace
+
 DeckSolver::DeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {
-    for (int p = 0; p < kTableauCards; ++p) covering_[p] = TableauLayout::Get().CoveringCards(p);
+    for (int p = 0; p < kTableauCards; ++p) {
+        covering_[p] = TableauLayout::Get().CoveringCards(p);
+        for (TableauMask above = covering_[p]; above != 0; above &= above - 1) lyingOn_[std::countr_zero(above)] |= Bit(p);
+    }
 }
 
 void DeckSolver::PrepareDeal(const Deal& deal) {
     deal_ = deal;
+    for (int p = 0; p < kTableauCards; ++p) rankOf_[p] = static_cast<int8_t>(deal[p] % kRanks);
     for (int rank = 0; rank < kRanks; ++rank) {
         TableauMask cards = 0;
         for (int p = 0; p < kTableauCards; ++p) {
-            if (TableauLayout::AreAdjacent(rank, deal[p])) cards |= TableauMask{1} << p;
+            if (TableauLayout::AreAdjacent(rank, deal[p])) cards |= Bit(p);
         }
         playableOnto_[rank] = cards;
     }
     nodes_.clear();
     tableaus_.clear();
+    wasteRanks_.clear();
     seen_.Clear();
 }
 
@@ -30,37 +42,47 @@ bool DeckSolver::AddNode(const Node& node) {
     const uint32_t next = static_cast<uint32_t>(nodes_.size());
     bool added = false;
     const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
-    if (added) tableaus_.push_back(Reached{node.mask, static_cast<int32_t>(next), 0});
-    Reached& reached = tableaus_[number];
-    const uint32_t rankBit = 1u << node.rank;
-    if ((reached.ranks & rankBit) != 0) return false;
-    reached.ranks |= rankBit;
+    if (added) {
+        tableaus_.push_back(Reached{node.mask, node.open, static_cast<int32_t>(next)});
+        wasteRanks_.push_back(0);
+    }
+    const auto rankBit = static_cast<uint16_t>(1u << node.rank);
+    if ((wasteRanks_[number] & rankBit) != 0) return false;
+    wasteRanks_[number] |= rankBit;
     nodes_.push_back(node);
     return true;
 }
 
-bool DeckSolver::HasPlay(TableauMask mask, int rank) const {
-    for (TableauMask candidates = mask & playableOnto_[rank]; candidates != 0; candidates &= candidates - 1) {
-        if ((mask & covering_[std::countr_zero(candidates)]) == 0) return true;
+TableauMask DeckSolver::OpenAfter(const Node& node, int played) const {
+    const TableauMask after = node.mask & ~Bit(played);
+    TableauMask open = node.open & ~Bit(played);
+    for (TableauMask below = lyingOn_[played] & after; below != 0; below &= below - 1) {
+        const int p = std::countr_zero(below);
+        if ((after & covering_[p]) == 0) open |= Bit(p);
     }
-    return false;
+    return open;
 }
 
 void DeckSolver::TurnOnto(int level) {
     const int rank = deal_[kFirstWastePosition + level] % kRanks;
+    const auto rank8 = static_cast<int8_t>(rank);
     const auto level8 = static_cast<int8_t>(level);
     if (level == 0) {
-        AddNode(Node{kFullTableau, static_cast<int8_t>(rank), kTurnedTo, level8, -1});
+        TableauMask open = 0;
+        for (int p = 0; p < kTableauCards; ++p) {
+            if ((covering_[p] & kFullTableau) == 0) open |= Bit(p);
+        }
+        AddNode(Node{kFullTableau, open, -1, rank8, kTurnedTo, level8});
         return;
     }
-    const uint32_t rankBit = 1u << rank;
+    const auto rankBit = static_cast<uint16_t>(1u << rank);
     const size_t known = tableaus_.size();  // tableaus reached on this level are not turned from
     for (size_t index = 0; index < known; ++index) {
-        Reached& reached = tableaus_[index];
-        if ((reached.ranks & rankBit) != 0) continue;
-        reached.ranks |= rankBit;  // with no play the pair leads nowhere, now or later
-        if (HasPlay(reached.mask, rank)) {
-            nodes_.push_back(Node{reached.mask, static_cast<int8_t>(rank), kTurnedTo, level8, reached.firstNode});
+        if ((wasteRanks_[index] & rankBit) != 0) continue;
+        wasteRanks_[index] |= rankBit;  // with no play the pair leads nowhere, now or later
+        const Reached& reached = tableaus_[index];
+        if ((reached.open & playableOnto_[rank]) != 0) {
+            nodes_.push_back(Node{reached.mask, reached.open, reached.firstNode, rank8, kTurnedTo, level8});
         }
     }
 }
@@ -68,16 +90,12 @@ void DeckSolver::TurnOnto(int level) {
 int DeckSolver::ExpandFrom(size_t first) {
     for (size_t index = first; index < nodes_.size(); ++index) {
         const Node node = nodes_[index];
-        TableauMask candidates = node.mask & playableOnto_[node.rank];
-        while (candidates != 0) {
-            const int p = std::countr_zero(candidates);
-            candidates &= candidates - 1;
-            if ((node.mask & covering_[p]) != 0) continue;
-            const TableauMask after = node.mask & ~(TableauMask{1} << p);
-            const Node next{after, static_cast<int8_t>(deal_[p] % kRanks), static_cast<int8_t>(p), node.level,
-                            static_cast<int32_t>(index)};
+        for (TableauMask plays = node.open & playableOnto_[node.rank]; plays != 0; plays &= plays - 1) {
+            const int p = std::countr_zero(plays);
+            const Node next{node.mask & ~Bit(p), OpenAfter(node, p), static_cast<int32_t>(index), rankOf_[p],
+                            static_cast<int8_t>(p), node.level};
             if (!AddNode(next)) continue;
-            if (after == 0) return static_cast<int>(nodes_.size() - 1);
+            if (next.mask == 0) return static_cast<int>(nodes_.size() - 1);
         }
     }
     return -1;

@@ -42,15 +42,23 @@ private:
     // once per deal: on a later level it can reach nothing that the first expansion did not.
     struct Node {
         TableauMask mask = 0;  // tableau cards still on the table
+        TableauMask open = 0;  // those of them no other card lies on
+        int32_t parent = -1;   // node played from, or for a turned node the node whose tableau
+                               // was first reached (-1 at the deal)
         int8_t rank = 0;       // rank of the waste card
         int8_t played = 0;     // tableau position played to get here, or kTurnedTo
         int8_t level = 0;      // stock turns made to get here
-        int32_t parent = -1;   // node played from, or for a turned node the node whose tableau
-                               // was first reached (-1 at the deal)
+    };
+
+    // A distinct tableau of the deal, in the order first reached.
+    struct Reached {
+        TableauMask mask = 0;   // the tableau
+        TableauMask open = 0;   // its cards no other card lies on
+        int32_t firstNode = 0;  // the node that first reached it
     };
 
     void PrepareDeal(const Deal& deal);
-    bool HasPlay(TableauMask mask, int rank) const;  // some uncovered card can go onto the rank
+    TableauMask OpenAfter(const Node& node, int played) const;  // the open cards once it is played
     void TurnOnto(int level);              // the level's start nodes: every known tableau, turned
     int ExpandFrom(size_t first);          // plays from nodes[first..]; node of a cleared tableau or -1
     bool AddNode(const Node& node);        // false when its (tableau, rank) pair is known
@@ -58,17 +66,16 @@ private:
 
     int stockTurns_;                                      // turns the stock allows
     Deal deal_{};                                         // the deal being solved
+    std::array<int8_t, kTableauCards> rankOf_{};          // rank of each tableau card
     std::array<TableauMask, kRanks> playableOnto_{};      // tableau cards adjacent to each rank
-    std::vector<Node> nodes_;                             // every node of the deal, in order made
-    struct Reached {
-        TableauMask mask = 0;  // a tableau
-        int32_t firstNode = 0; // the node that first reached it
-        uint32_t ranks = 0;    // bit r: expanded (or found without plays) with waste rank r
-    };
-
-    std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
-    TableauTable seen_;                                   // numbers of the tableaus reached
     std::array<TableauMask, kTableauCards> covering_{};   // cards on top of each tableau card
+    std::array<TableauMask, kTableauCards> lyingOn_{};    // cards each tableau card lies on
+    std::vector<Node> nodes_;                             // every node of the deal, in order made
+    std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
+    // Per tableau, bit r: expanded (or found without plays) with waste rank r. Apart from the
+    // tableaus, as every play reads it: kept small, it stays in the nearest cache.
+    std::vector<uint16_t> wasteRanks_;
+    TableauTable seen_;                                   // numbers of the tableaus reached
     uint64_t statesVisited_ = 0;                          // nodes made over every solve
 };
 

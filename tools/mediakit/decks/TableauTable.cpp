@@ -2,17 +2,18 @@
 #include "decks/TableauTable.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace wyndale::mediakit {
 
 namespace {
 
 constexpr size_t kInitialSlots = size_t{1} << 14;  // grows to fit the largest deal seen
-constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // Knuth's golden-ratio multiplier
+constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
 
 }  // namespace
 
-TableauTable::TableauTable() : slots_(kInitialSlots) {}
+TableauTable::TableauTable() : slots_(kInitialSlots), homeShift_(64 - std::countr_zero(kInitialSlots)) {}
 
 void TableauTable::Clear() {
     size_ = 0;
@@ -22,8 +23,7 @@ void TableauTable::Clear() {
 }
 
 size_t TableauTable::Home(TableauMask mask) const {
-    const uint32_t mixed = (mask ^ (mask >> 15)) * kHashMultiplier;
-    return static_cast<size_t>(mixed) & (slots_.size() - 1);
+    return static_cast<size_t>((uint64_t{mask} * kHashMultiplier) >> homeShift_);
 }
 
 uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool& added) {
@@ -48,6 +48,7 @@ uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool& added)
 void TableauTable::Grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
+    homeShift_ = 64 - std::countr_zero(slots_.size());
     const uint32_t current = generation_;
     generation_ = 1;
     size_ = 0;

@@ -39,6 +39,7 @@ private:
     size_t Home(TableauMask mask) const;
 
     std::vector<Slot> slots_;   // a power of two of them, at most half used
+    int homeShift_;             // a mask's home slot is the top bits of its hash
     size_t size_ = 0;           // tableaus held
     uint32_t generation_ = 1;   // generation of the slots in use
 };
