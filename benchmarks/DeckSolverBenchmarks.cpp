@@ -1,13 +1,13 @@
 // The media kit's deck solver on one core: deals solved per CPU second over the same 2,000 seeded
-// deals every run, and the solver nodes each deal takes; beside it the full level search it
-// replaced (tests/mediakit), on the same deals in the same run.
+// deals every run, and the solver nodes each deal takes; beside it the kit's first solver, kept in
+// tests/mediakit, on the same deals in the same run.
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=DeckSolver
 
 #include "KitRandom.h"
 #include "decks/DeckGrader.h"
 #include "decks/DeckSolver.h"
-#include "FullLevelSolver.h"
+#include "FirstDeckSolver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +46,9 @@ void SolveSeededDeals(benchmark::State& state) {
 void DeckSolverDealsPerSecond(benchmark::State& state) { SolveSeededDeals<wyndale::mediakit::DeckSolver>(state); }
 BENCHMARK(DeckSolverDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
 
-void DeckSolverFullLevelSearchDealsPerSecond(benchmark::State& state) {
-    SolveSeededDeals<wyndale::mediakit::test::FullLevelSolver>(state);
+void DeckSolverFirstSolverDealsPerSecond(benchmark::State& state) {
+    SolveSeededDeals<wyndale::mediakit::test::FirstDeckSolver>(state);
 }
-BENCHMARK(DeckSolverFullLevelSearchDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
+BENCHMARK(DeckSolverFirstSolverDealsPerSecond)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The deck solver: deals whose best clearing is known by construction, the move sequences it
 // writes replayed through the long-hand rules, its answers against a brute-force search, and its
-// answers and move lines against the full level search the deck files were first graded with.
+// answers and move lines against the first solver, which the deck files were first graded with.
 #include "decks/DeckGrader.h"
 #include "decks/DeckSolver.h"
-#include "FullLevelSolver.h"
+#include "FirstDeckSolver.h"
 #include "KitRandom.h"
 #include "TableauRules.h"
 
@@ -112,17 +112,17 @@ TEST(DeckSolverTest, AgreesWithBruteForceOnShortStocks) {
     EXPECT_EQ(unclearable, kUnclearable);
 }
 
-// The deck files keep the move line, so the solver must find the very clearing the full search
+// The deck files keep the move line, so the solver must find the very clearing the first solver
 // finds, not only one as good. Both see the whole stock and a short one.
-TEST(DeckSolverTest, GivesTheFullLevelSearchsAnswerAndMoves) {
+TEST(DeckSolverTest, GivesTheFirstSolversAnswersAndMoves) {
     struct Run {
         int turns;  // stock turns both may make
         int deals;  // seeded deals compared
     };
     for (const Run run : {Run{kStockTurns, 400}, Run{9, 2000}}) {
-        KitRandom random(21, "full level search");
+        KitRandom random(21, "first solver");
         DeckSolver solver(run.turns);
-        test::FullLevelSolver reference(run.turns);
+        test::FirstDeckSolver reference(run.turns);
         int clearable = 0;
         for (int index = 0; index < run.deals; ++index) {
             const Deal deal = DeckGrader::RandomDeal(random);

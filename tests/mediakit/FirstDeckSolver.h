@@ -1,7 +1,7 @@
-// The kit's first deck solver, kept to check the pruned one against: the plain level-by-level
-// search over every (tableau, waste rank) pair reachable before the best clearing, with no bound.
-// Its answers (best remaining count and move sequence) are the ones the deck files were first
-// graded with, so the kit's solver must give the same on every deal.
+// The kit's deck solver as first written, kept to check the kit's solver against: the same level
+// search, with covering tested card by card and every known tableau scanned on each level. Its
+// answers (best remaining count and move sequence) are the ones the deck files were first graded
+// with, so the kit's solver must give the same on every deal.
 #pragma once
 
 #include "decks/DeckSolver.h"
@@ -13,9 +13,9 @@
 
 namespace wyndale::mediakit::test {
 
-class FullLevelSolver {
+class FirstDeckSolver {
 public:
-    explicit FullLevelSolver(int stockTurns = kStockTurns);
+    explicit FirstDeckSolver(int stockTurns = kStockTurns);
 
     Solution Solve(const Deal& deal);
     uint64_t StatesVisited() const { return statesVisited_; }  // over every solve so far

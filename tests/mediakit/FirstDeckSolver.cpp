@@ -1,16 +1,16 @@
 // The search as first written: every known tableau turned on each level, every pair expanded.
-#include "FullLevelSolver.h"
+#include "FirstDeckSolver.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace wyndale::mediakit::test {
 
-FullLevelSolver::FullLevelSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {
+FirstDeckSolver::FirstDeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {
     for (int p = 0; p < kTableauCards; ++p) covering_[p] = TableauLayout::Get().CoveringCards(p);
 }
 
-void FullLevelSolver::PrepareDeal(const Deal& deal) {
+void FirstDeckSolver::PrepareDeal(const Deal& deal) {
     deal_ = deal;
     for (int rank = 0; rank < kRanks; ++rank) {
         TableauMask cards = 0;
@@ -24,7 +24,7 @@ void FullLevelSolver::PrepareDeal(const Deal& deal) {
     seen_.Clear();
 }
 
-bool FullLevelSolver::AddNode(const Node& node) {
+bool FirstDeckSolver::AddNode(const Node& node) {
     const uint32_t next = static_cast<uint32_t>(nodes_.size());
     bool added = false;
     const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
@@ -37,14 +37,14 @@ bool FullLevelSolver::AddNode(const Node& node) {
     return true;
 }
 
-bool FullLevelSolver::HasPlay(TableauMask mask, int rank) const {
+bool FirstDeckSolver::HasPlay(TableauMask mask, int rank) const {
     for (TableauMask candidates = mask & playableOnto_[rank]; candidates != 0; candidates &= candidates - 1) {
         if ((mask & covering_[std::countr_zero(candidates)]) == 0) return true;
     }
     return false;
 }
 
-void FullLevelSolver::TurnOnto(int level) {
+void FirstDeckSolver::TurnOnto(int level) {
     const int rank = deal_[kFirstWastePosition + level] % kRanks;
     const auto level8 = static_cast<int8_t>(level);
     if (level == 0) {
@@ -63,7 +63,7 @@ void FullLevelSolver::TurnOnto(int level) {
     }
 }
 
-int FullLevelSolver::ExpandFrom(size_t first) {
+int FirstDeckSolver::ExpandFrom(size_t first) {
     for (size_t index = first; index < nodes_.size(); ++index) {
         const Node node = nodes_[index];
         TableauMask candidates = node.mask & playableOnto_[node.rank];
@@ -81,7 +81,7 @@ int FullLevelSolver::ExpandFrom(size_t first) {
     return -1;
 }
 
-std::vector<int> FullLevelSolver::MovesTo(int node) const {
+std::vector<int> FirstDeckSolver::MovesTo(int node) const {
     std::vector<int> reversed;
     while (node >= 0) {
         const Node& current = nodes_[node];
@@ -95,7 +95,7 @@ std::vector<int> FullLevelSolver::MovesTo(int node) const {
     return {reversed.rbegin(), reversed.rend()};
 }
 
-Solution FullLevelSolver::Solve(const Deal& deal) {
+Solution FirstDeckSolver::Solve(const Deal& deal) {
     PrepareDeal(deal);
     Solution solution;
     for (int level = 0; level <= stockTurns_; ++level) {
