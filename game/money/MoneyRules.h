@@ -73,12 +73,12 @@ public:
     void PayTicketsOnly();
     // The middle tower's peak was played: one ticket per game, only while the token shows.
     bool TryWinTicket(bool tokenVisible);
+    std::optional<int32_t> TicketsWon() const;  // tickets waiting for a payment, in a ticket game
 
 private:
     void PrepareCashpot(bool mayRestart);
     void SwitchCashpotOff();
     void LowerFallingCashpot(float balance);
-    std::optional<int32_t> TicketsWon() const;  // tickets waiting for a payment, in a ticket game
 
     MoneyBooks books_;                        // what the rules read and change
     MoneyHost& host_;                         // payments, saves, display

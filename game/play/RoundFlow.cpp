@@ -23,6 +23,8 @@ int TicksLeftAfter(double seconds, int level) {
 
 double RoundSeconds(int level) { return (kGameTicks - 1) * TickPeriod(level); }
 
+int BonusTicksStep(int ticksLeft) { return ticksLeft > 4 ? 5 : 1; }
+
 void BookPaidGame(tavn::Journal& journal, tavn::GameSettingsFile& settings, int level) {
     journal.Add("Total Game Plays", 1);
     journal.Add("Game Plays", "Level " + std::to_string(level), 1);
@@ -106,6 +108,14 @@ void RoundFlow::Gamble() {
 }
 
 int32_t RoundFlow::Pay() { return money_.PayWinnings(table_.Score(), prizeStep_, level_); }
+
+RoundFlow::Payment RoundFlow::PayWinnings() {
+    Payment payment;
+    payment.cashpot = money_.CashpotReached(table_.Score());
+    payment.tickets = money_.TicketsWon().value_or(0);
+    payment.amount = Pay();
+    return payment;
+}
 
 void RoundFlow::EndGame() {
     money_.PayTicketsOnly();

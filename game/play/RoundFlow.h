@@ -22,6 +22,9 @@ int TicksLeftAfter(double seconds, int level);
 // Seconds from the deck's acceptance to the time-out.
 double RoundSeconds(int level);
 
+// Ticks the bonus count takes in one step: five while more than four are left, then one by one.
+int BonusTicksStep(int ticksLeft);
+
 // The stakes of a game begin: the play is counted under the level and the stake charged to the
 // payout balances.
 void BookPaidGame(tavn::Journal& journal, tavn::GameSettingsFile& settings, int level);
@@ -30,6 +33,12 @@ class RoundFlow {
 public:
     enum class AfterTouch { Play, CashpotHit, Cleared, NoMorePlays };
     enum class RoundEnd { TryAgain, GameOver, NextRound, OfferPrize, PayPrize };
+    // What a payment paid.
+    struct Payment {
+        int32_t amount = 0;
+        int32_t tickets = 0;   // golden tickets handed over with it
+        bool cashpot = false;  // the cashpot rather than a prize of the ladder
+    };
 
     RoundFlow(MoneyRules& money, CardTable& table, Dealer& dealer, tavn::Journal& journal);
 
@@ -57,6 +66,8 @@ public:
     void Gamble();
     // Pays the cashpot or the prize of the current step; the amount paid.
     int32_t Pay();
+    // Pays as Pay does and tells what went with the amount.
+    Payment PayWinnings();
     // The game is over: tickets not yet paid go to the bank, the rounds are counted.
     void EndGame();
 
