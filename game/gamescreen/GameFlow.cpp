@@ -115,7 +115,7 @@ void GameFlow::RecordDeal() {
 void GameFlow::StartRound() {
     if (!step_.Expired() || view_.CardsBusy()) return;
     flow_.StartRound();
-    view_.ShowRoundStart(firstRound_, flow_.TokenVisible());
+    view_.ShowRoundStart(firstRound_, flow_.TokenVisible(), money_.CashpotActive());
     ShowScorePanel();
     game_.Set(static_cast<float>(TickPeriod(flow_.Level())), kGameTicks, false);
     if (flushInput_) flushInput_();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace tavn { struct ProcessObjects; }
 
@@ -25,6 +26,10 @@ public:
     void PrepareCashpot();        // readies the cashpot for the coming game
     uint32_t PlayGame();          // plays one game to its end; the final score
     MoneyRules& Money();          // the price of play and the money rules the front-end uses too
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;  // the rules, the deals, the view and the sequence of the game
 };
 
 // Empties the lists of animated items and nodes made during play.

@@ -38,7 +38,7 @@ public:
     // Dealing and starting a round.
     virtual void ShowDeal(int round, const CardTable& table) = 0;  // the answers hidden, the cards laid out, "ROUND %d"
     virtual void ShowTargetLabels(const TargetLabels& labels) = 0;
-    virtual void ShowRoundStart(bool firstRound, bool ticketToken) = 0;  // cashpot, timer at 75, tomahawk
+    virtual void ShowRoundStart(bool firstRound, bool ticketToken, bool cashpot) = 0;  // timer at 75, tomahawk
     virtual void ShowScorePanel(const ScorePanel& panel) = 0;
     virtual bool CardsBusy() = 0;                        // card object 0 still moves
     virtual bool WasteCardBusy(int wasteIndex) = 0;
@@ -46,7 +46,6 @@ public:
     // The deck offer.
     virtual void ShowDeckOffer() = 0;
     virtual bool Touches(Answer answer, int x, int y) = 0;
-    virtual ScreenPoint CentreOf(Answer answer) = 0;
     virtual void ShowDeckAccepted(const CardTable& table) = 0;  // cards turned, stock laid, messages away
     virtual void ShowDeckRejected(const CardTable& table) = 0;  // new faces in place, answers wobble
 
