@@ -156,7 +156,8 @@ void GameFlow::HintWhenAsked() {
 }
 
 bool GameFlow::CountTick() {
-    if (!startDelay_.Expired() || !game_.Expired()) return false;
+    // The clock waits while a deal is still offered, also when rejections outlast the start delay.
+    if (deckOffer_ || !startDelay_.Expired() || !game_.Expired()) return false;
     const int ticksLeft = game_.RemainingRepeats();
     view_.ShowTick(ticksLeft, game_.Period());
     if (ticksLeft > 0) return false;

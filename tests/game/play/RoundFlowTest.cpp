@@ -1,6 +1,6 @@
 #include "game/play/RoundFlow.h"
 
-#include "game/MoneyBooksRig.h"
+#include "game/RoundRig.h"
 
 #include <gtest/gtest.h>
 
@@ -9,32 +9,9 @@
 namespace wyndale {
 namespace {
 
-struct OneDeck : DeckSource {
-    DeckFile file{IdentityDealText()};
-    static std::string IdentityDealText() {
-        std::string text;
-        for (int n = 0; n < kDealCards; ++n) text += std::to_string(n) + ",";
-        return text + "\n\n";
-    }
-    const DeckFile* Deck(int) override { return &file; }
-};
+struct FlowFixture : ::testing::Test, test::RoundRig {
+    FlowFixture() : RoundRig(77) {}
 
-struct QuietHost : MoneyHost {
-    int32_t paid = 0;
-    void AddBank(int32_t amount, int32_t) override { paid += amount; }
-    void SaveGameSettings() override {}
-    void WriteSaveData() override {}
-};
-
-struct FlowFixture : ::testing::Test, test::MoneyBooksRig {
-    FlowFixture() : MoneyBooksRig(77) {}
-
-    QuietHost host;
-    MoneyRules money{Books(), host, std::nullopt};
-    OneDeck decks;
-    Dealer dealer{decks, random};
-    CardTable table{random};
-    RoundFlow flow{money, table, dealer, journal};
 
     // Plays a round that ends with the score at or below the target.
     RoundFlow::RoundEnd Round(bool reach) {
