@@ -10,6 +10,7 @@ namespace tavn { struct ProcessObjects; }
 
 namespace wyndale {
 
+struct GameParts;
 struct GameScene;
 class GameRecall;
 class MoneyRules;
@@ -28,8 +29,7 @@ public:
     MoneyRules& Money();          // the price of play and the money rules the front-end uses too
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;  // the rules, the deals, the view and the sequence of the game
+    std::unique_ptr<GameParts> parts_;  // the rules, the deals, the view and the sequence of the game
 };
 
 // Empties the lists of animated items and nodes made during play.

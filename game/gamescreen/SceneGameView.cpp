@@ -530,6 +530,11 @@ void SceneGameView::ShowNoHighScore() {
 
 void SceneGameView::ReleaseGameObjects() { wyndale::ReleaseGameObjects(items_.objects); }
 
+void ReleaseGameObjects(tavn::ProcessObjects& objects) {
+    objects.animatedImages.ReleaseAll();
+    objects.animatedNodes.ReleaseAll();
+}
+
 // --- The card table's events ---
 
 void SceneGameView::CardHidden(int position) {

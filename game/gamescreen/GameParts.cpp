@@ -1,0 +1,40 @@
+#include "game/gamescreen/GameParts.h"
+
+#include "app/ProcessObjects.h"
+
+namespace wyndale {
+namespace {
+
+constexpr const char* kModule = "PlayGame";
+
+MoneyBooks BooksOf(tavn::ProcessObjects& objects) {
+    return {objects.gameSettings, objects.journal, objects.services.Saved(), objects.services.Variables(),
+            objects.services.Generator()};
+}
+
+}  // namespace
+
+GameParts::GameParts(GameScene& gameScene, GameRecall& recall)
+    : scene(gameScene),
+      objects(gameScene.objects),
+      host(gameScene),
+      money(BooksOf(objects), host, objects.settings.Lookup("PriceOfPlay", tavn::SettingsStore::Kind::Text)),
+      decks(kDeckArchive, objects.archive.password),
+      dealer(decks, objects.services.Generator(),
+             [this](const std::string& message) { objects.services.ReportError(kModule, "%s", message.c_str()); }),
+      table(objects.services.Generator()),
+      flow(money, table, dealer, objects.journal),
+      view(gameScene),
+      game({flow, table, dealer, money, view, recall, objects.highScores, objects.services.Saved(), objects.services.Clock(),
+            objects.services.Generator(), [this] { objects.environment.FlushInput(); }}) {
+    table.SetEvents(&game);
+}
+
+GameFlow::Touch GameParts::FrameTouch() const {
+    const tavn::ButtonState& left = objects.input.left;
+    const tavn::DesignScaling& scaling = objects.environment.Scaling();
+    return {left.pressed, static_cast<int>(static_cast<float>(left.pressX) * scaling.toDesignX),
+            static_cast<int>(static_cast<float>(left.pressY) * scaling.toDesignY)};
+}
+
+}  // namespace wyndale
