@@ -1,6 +1,7 @@
 // What one frame of the game screen costs: a dealt and accepted round on the real scene with the
 // score panel, the round's letters, floating points and penalties and a tower's star burst, kept
-// coming every second of frames, uncapped, per driver code (OpenGL and both software renderers).
+// coming every second of frames, uncapped, per driver code (OpenGL and both software renderers),
+// beside the scene alone.
 // The game holds 20 frames per second, so a frame has 50 ms; the goal is under 12.5 ms. Needs a
 // display and the archives of run/:
 //
@@ -65,11 +66,12 @@ void GameScreenFrame(benchmark::State& state) {
         state.SetLabel(objects->environment.Device().DriverName());
         wyndale::SceneGameView view(scene);
         wyndale::CardTable table(objects->services.Generator());
-        DealAndTake(view, table);
+        const bool playing = state.range(1) != 0;
+        if (playing) DealAndTake(view, table);
         objects->environment.Pacer().SetCap(0);
         int frame = 0;
         for (auto _ : state) {
-            if (frame++ % kEventEvery == 0) BusyMoment(view, table, 5000 + static_cast<uint32_t>(frame));
+            if (playing && frame++ % kEventEvery == 0) BusyMoment(view, table, 5000 + static_cast<uint32_t>(frame));
             objects->environment.BeginFrame();
             view.StepCamera();
             objects->environment.EndFrame();
@@ -79,6 +81,7 @@ void GameScreenFrame(benchmark::State& state) {
     }
     Close(*objects);
 }
-BENCHMARK(GameScreenFrame)->Arg(7)->Arg(9)->Arg(8)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+// Second argument 0: the scene alone as the game leaves it, for what the round adds.
+BENCHMARK(GameScreenFrame)->ArgsProduct({{7, 9, 8}, {0, 1}})->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
