@@ -3,18 +3,11 @@
 // frame's length per frame. What the player sees is checked by pixels at a few moments.
 #include "game/gamescreen/SceneGameView.h"
 
-#include "app/ProcessObjects.h"
-#include "core/EnvironmentRig.h"
-#include "game/GameMain.h"
-#include "game/GameSettingsDefinition.h"
 #include "game/gamescreen/GameParts.h"
-#include "game/scene/GameScene.h"
-#include "support/TestFolder.h"
+#include "game/gamescreen/WindowedGameRig.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -22,62 +15,22 @@ namespace wyndale {
 namespace {
 
 using State = GameFlow::State;
-using tavn::test::DisplayGuard;
-
-constexpr int32_t kOpenGlDriver = 7;
 constexpr int kMostFrames = 4000;  // 200 s of the game's time
 
-// Time that creeps on by a microsecond a reading and jumps to the end of every wait of the frame
-// pacer, so frames follow each other at the game's rate without waiting; read by the engine's
-// threads too.
-class FrameClock final : public tavn::sys::TimeSource {
-public:
-    uint32_t TickCount() const override { return static_cast<uint32_t>(micros_.load() / 1000); }
-    uint64_t PerformanceCount() const override { return ++micros_; }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    tavn::sys::LocalTime LocalNow() const override { return {2011, 3, 1, 7, 10, 4, 5, 0}; }
-    void SleepUntil(uint64_t dueCount) const override {
-        uint64_t now = micros_.load();
-        while (now < dueCount && !micros_.compare_exchange_weak(now, dueCount)) {
-        }
-    }
-
-private:
-    mutable std::atomic<uint64_t> micros_{1'000'000'000};
-};
-
-class SceneGameViewTest : public ::testing::Test {
+class SceneGameViewTest : public test::WindowedGameTest {
 protected:
     void SetUp() override {
-        if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
-        guard = std::make_unique<DisplayGuard>();
-        for (const char* archive : {kFirstArchive, "Sounds.fsp", kDeckArchive}) {
-            std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
-        }
-        tavn::ProcessConfig config = tavn::ProcessConfig::FromTerminalBuild(MakeGameSettingsDefinition({}));
-        config.clock = &clock;
-        objects = std::make_unique<tavn::ProcessObjects>(std::move(config));
-        objects->archive.SetArchiveName(kFirstArchive);
-        objects->archive.SetPassword(objects->config.archivePassword);
-        objects->environment.SetOptions({false, "Wyndale", "game test"});
-        tavn::EngineCreationParameters record = WyndaleCreationParameters();
-        record.DriverType = kOpenGlDriver;
-        ASSERT_TRUE(objects->environment.CreateEnvironment(record));
-        scene = std::make_unique<GameScene>(*objects);
-        ASSERT_TRUE(InitialiseGameScene(*scene));
+        WindowedGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         recall = std::make_unique<GameRecall>(objects->services.VariableFolder());
         parts = std::make_unique<GameParts>(*scene, *recall);
         parts->game.PrepareGameStart();
         parts->game.StartGame();
     }
 
-    void TearDown() override {
-        if (!objects) return;
+    void ReleaseParts() override {
         parts.reset();
         recall.reset();
-        scene.reset();
-        objects->ReleaseMedia();
-        objects->environment.TeardownEnvironment();
     }
 
     // One frame of the game screen, with a touch pressed at the point when one is given.
@@ -118,11 +71,6 @@ protected:
         return changed;
     }
 
-    tavn::test::TestFolder folder;
-    FrameClock clock;
-    std::unique_ptr<DisplayGuard> guard;
-    std::unique_ptr<tavn::ProcessObjects> objects;
-    std::unique_ptr<GameScene> scene;
     std::unique_ptr<GameRecall> recall;
     std::unique_ptr<GameParts> parts;
 };

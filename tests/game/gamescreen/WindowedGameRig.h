@@ -1,0 +1,81 @@
+// The game's scene for windowed tests: the build's own media archives linked into a fresh folder,
+// the process's objects on a clock that moves on by the frame-rate cap's waits, the window open on
+// the OpenGL driver and the scene built. Skipped without a display.
+#pragma once
+
+#include "app/ProcessObjects.h"
+#include "core/EnvironmentRig.h"
+#include "game/GameMain.h"
+#include "game/GameSettingsDefinition.h"
+#include "game/cards/ArchiveDeckSource.h"
+#include "game/scene/GameScene.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+namespace wyndale::test {
+
+// Time that creeps on by a microsecond a reading and jumps to the end of every wait of the frame
+// pacer, so frames follow each other at the game's rate without waiting; read by the engine's
+// threads too.
+class FrameClock final : public tavn::sys::TimeSource {
+public:
+    uint32_t TickCount() const override { return static_cast<uint32_t>(micros_.load() / 1000); }
+    uint64_t PerformanceCount() const override { return ++micros_; }
+    uint64_t PerformanceFrequency() const override { return 1'000'000; }
+    tavn::sys::LocalTime LocalNow() const override { return {2011, 3, 1, 7, 10, 4, 5, 0}; }
+    void SleepUntil(uint64_t dueCount) const override {
+        uint64_t now = micros_.load();
+        while (now < dueCount && !micros_.compare_exchange_weak(now, dueCount)) {
+        }
+    }
+
+private:
+    mutable std::atomic<uint64_t> micros_{1'000'000'000};
+};
+
+class WindowedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tavn::test::DisplayGuard::Available()) GTEST_SKIP() << "no display";
+        guard = std::make_unique<tavn::test::DisplayGuard>();
+        for (const char* archive : {kFirstArchive, "Sounds.fsp", kDeckArchive}) {
+            std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
+        }
+        tavn::ProcessConfig config = tavn::ProcessConfig::FromTerminalBuild(MakeGameSettingsDefinition({}));
+        config.clock = &clock;
+        objects = std::make_unique<tavn::ProcessObjects>(std::move(config));
+        objects->archive.SetArchiveName(kFirstArchive);
+        objects->archive.SetPassword(objects->config.archivePassword);
+        objects->environment.SetOptions({false, "Wyndale", "game test"});
+        tavn::EngineCreationParameters record = WyndaleCreationParameters();
+        record.DriverType = kOpenGlDriver;
+        ASSERT_TRUE(objects->environment.CreateEnvironment(record));
+        scene = std::make_unique<GameScene>(*objects);
+        ASSERT_TRUE(InitialiseGameScene(*scene));
+    }
+
+    // What the test built on the scene goes before the scene.
+    virtual void ReleaseParts() {}
+
+    void TearDown() override {
+        if (!objects) return;
+        ReleaseParts();
+        scene.reset();
+        objects->ReleaseMedia();
+        objects->environment.TeardownEnvironment();
+    }
+
+    static constexpr int32_t kOpenGlDriver = 7;
+    tavn::test::TestFolder folder;
+    FrameClock clock;
+    std::unique_ptr<tavn::test::DisplayGuard> guard;
+    std::unique_ptr<tavn::ProcessObjects> objects;
+    std::unique_ptr<GameScene> scene;
+};
+
+}  // namespace wyndale::test
