@@ -4,10 +4,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/benchmarks/wyndale-benchmarks --benchmark_filter=GameScene
 
-#include "app/ProcessObjects.h"
-#include "game/GameMain.h"
+#include "GameSceneRig.h"
 #include "game/GameMediaTable.h"
-#include "game/GameSettingsDefinition.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameSceneStages.h"
 #include "sys/DesktopWindows.h"
@@ -15,59 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Monotonic = std::chrono::steady_clock;
-
-constexpr int32_t kOpenGlDriver = 7;
-
-// A working folder holding links to the run folder's archives, as a terminal's folder holds them.
-class ArchiveFolder {
-public:
-    ArchiveFolder() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "wyndale-scene-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        for (const char* archive : {wyndale::kFirstArchive, "Sounds.fsp"}) {
-            fs::create_symlink(fs::path(WYNDALE_RUN_DIR) / archive, path_ / archive);
-        }
-        fs::current_path(path_);
-    }
-    ~ArchiveFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(path_);
-    }
-    ArchiveFolder(const ArchiveFolder&) = delete;
-    ArchiveFolder& operator=(const ArchiveFolder&) = delete;
-
-private:
-    fs::path previous_;  // the working directory before
-    fs::path path_;      // the folder
-};
-
-// The process's objects with the window open, as the game main routine leaves them.
-std::unique_ptr<tavn::ProcessObjects> OpenedObjects() {
-    auto objects = std::make_unique<tavn::ProcessObjects>(
-        tavn::ProcessConfig::FromTerminalBuild(wyndale::MakeGameSettingsDefinition({})));
-    objects->archive.SetArchiveName(wyndale::kFirstArchive);
-    objects->archive.SetPassword(objects->config.archivePassword);
-    objects->highScores.Load();
-    tavn::EngineCreationParameters record = wyndale::WyndaleCreationParameters();
-    record.DriverType = kOpenGlDriver;
-    if (!objects->environment.CreateEnvironment(record)) return nullptr;
-    return objects;
-}
-
-void Close(tavn::ProcessObjects& objects) {
-    objects.ReleaseMedia();
-    objects.environment.TeardownEnvironment();
-}
 
 double Milliseconds(Monotonic::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
