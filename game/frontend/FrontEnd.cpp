@@ -6,6 +6,7 @@
 #include "game/highscores/HighScoreScreens.h"
 #include "game/money/MoneyRules.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SceneGroups.h"
 #include "render/CImage2D.h"
 #include "render/CText2D.h"
 #include "scene/CNode3D.h"
@@ -173,9 +174,7 @@ void FrontEnd::PlaceCameraAndLight() {
 }
 
 void FrontEnd::ShowTicketPanel() {
-    objects_.services.Groups().ForEachInGroup(kTicketGroup, [](tavn::MediaItem* item) {
-        if (tavn::CNode3D* node = item->Node()) node->SetVisible(false);
-    });
+    SendGroupMessage(objects_.services, kTicketGroup, GroupMessage::HideNode);
     tavn::RunTimeVariables& variables = money_.Books().variables;
     if (!variables.GetVariable(kTicketGameVariable)) return;
     if (const auto trailCount = CreditReplyTrailCount(objects_.platform.GetReply())) {
