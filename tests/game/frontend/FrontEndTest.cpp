@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -38,13 +39,36 @@ constexpr int kMaxFramesPerStep = 400;
 const irr::video::SColor kGreyed(255, 50, 50, 50);
 const irr::video::SColor kWhite(255, 255, 255, 255);
 
+// The screen's time: milliseconds and microsecond counts that move only when a frame waits for
+// its turn, or when the test moves them; read by the light workers too. The frame-rate cap sleeps
+// until a millisecond before the frame is due and spins on the counter through the rest, so a
+// sleep here moves on past the due count.
+class FrameClock final : public tavn::sys::TimeSource {
+public:
+    static constexpr uint64_t kPastDue = 1000;  // counts a sleep moves beyond its due count
+
+    uint32_t TickCount() const override { return static_cast<uint32_t>(count_.load() / 1000); }
+    uint64_t PerformanceCount() const override { return count_.load(); }
+    uint64_t PerformanceFrequency() const override { return 1'000'000; }
+    tavn::sys::LocalTime LocalNow() const override { return {}; }
+    void SleepUntil(uint64_t dueCount) const override { MoveTo(dueCount + kPastDue); }
+    void MoveTo(uint64_t count) const {
+        uint64_t now = count_.load();
+        while (now < count && !count_.compare_exchange_weak(now, count)) {
+        }
+    }
+
+private:
+    mutable std::atomic<uint64_t> count_{1'000'000};  // microseconds
+};
+
 // Plays the person at the terminal from inside the screen's frames: each step is asked once a
 // frame until it says it is through, touches go through the display as a touch screen's would.
 class Player {
 public:
     using Step = std::function<bool()>;  // true: through, go on to the next
 
-    Player(tavn::ProcessObjects& objects, tavn::test::SharedClock& clock) : objects_(objects), clock_(clock) {
+    Player(tavn::ProcessObjects& objects, FrameClock& clock) : objects_(objects), clock_(clock) {
         objects_.environment.ToggleAfterFrameCallback(Callback());
     }
     ~Player() { objects_.environment.ToggleAfterFrameCallback(Callback()); }
@@ -60,14 +84,16 @@ public:
             return true;
         });
     }
-    // Touches the screen point once the screen is settled and waits until the touch arrived.
+    // Touches the screen point once the screen is settled and waits until the touch arrived. The
+    // finger stays down until the next touch: with no platform a release that arrives in the same
+    // frame as its press takes the touch back.
     void Touch(std::function<irr::core::position2di()> where) {
         Then([this, where] {
             if (objects_.cameraMoves.Count() != 0) return false;
             pressesBefore_ = objects_.input.left.pressCount;
             const irr::core::position2di point = where();
-            const std::string command = "xdotool mousemove 0 0 mousemove " + std::to_string(kWindowLeft + point.X) + " " +
-                                        std::to_string(kWindowTop + point.Y) + " click 1";
+            const std::string command = "xdotool mouseup 1 mousemove 0 0 mousemove " + std::to_string(kWindowLeft + point.X) + " " +
+                                        std::to_string(kWindowTop + point.Y) + " mousedown 1";
             EXPECT_EQ(std::system(command.c_str()), 0);
             return true;
         });
@@ -81,19 +107,22 @@ public:
             return --*left <= 0;
         });
     }
-    // Moves the clock on to the tick.
+    // Moves the clock on to the millisecond.
     void JumpClockTo(uint32_t tick) {
         Then([this, tick] {
-            clock_.tick = std::max(clock_.tick.load(), tick);
+            clock_.MoveTo(uint64_t{tick} * 1000);
             return true;
         });
     }
+    // Runs the check at every frame, whatever the steps do.
+    void Watch(std::function<void()> check) { watch_ = std::move(check); }
     bool Through() const { return next_ == steps_.size(); }
 
 private:
     tavn::FrameCallback Callback() { return {&Player::AfterFrame, this}; }
     static bool AfterFrame(void* context) {
         auto* player = static_cast<Player*>(context);
+        if (player->watch_) player->watch_();
         if (player->Through()) return true;
         if (player->steps_[player->next_]()) {
             ++player->next_;
@@ -106,8 +135,9 @@ private:
     }
 
     tavn::ProcessObjects& objects_;
-    tavn::test::SharedClock& clock_;
+    FrameClock& clock_;
     std::vector<Step> steps_;
+    std::function<void()> watch_;
     size_t next_ = 0;
     int framesInStep_ = 0;
     int32_t pressesBefore_ = 0;
@@ -186,7 +216,7 @@ protected:
     }
 
     tavn::test::TestFolder folder;
-    tavn::test::SharedClock clock;
+    FrameClock clock;
     std::unique_ptr<DisplayGuard> guard;
     std::optional<tavn::ProcessObjects> objects;
     std::optional<GameScene> scene;
@@ -198,7 +228,7 @@ protected:
 
 TEST_F(FrontEndTest, NotAffordableTheDrumIsGreyedTakesNothingAndTheIdleTouchLeavesAfterThirtySeconds) {
     objects->platform.AddCredit(kPrice / 2);
-    const uint32_t entry = clock.tick;
+    const uint32_t entry = clock.TickCount();
     player->WhenSettled([&] {
         EXPECT_EQ(DrumColour("Play Drum"), kGreyed);
         EXPECT_EQ(Image("Credit", 1)->blinkInterval, 0.25f);
@@ -220,10 +250,10 @@ TEST_F(FrontEndTest, NotAffordableTheDrumIsGreyedTakesNothingAndTheIdleTouchLeav
 
 TEST_F(FrontEndTest, CreditTouchAddsThePriceAndThePlayDrumTakesTheStake) {
     float largestCreditScale = 0;
-    const auto watchCredit = [&] { largestCreditScale = std::max(largestCreditScale, Image("Credit", 1)->scaleX); };
+    player->Watch([&] { largestCreditScale = std::max(largestCreditScale, Image("Credit", 1)->scaleX); });
     player->WhenSettled([&] { EXPECT_EQ(DrumColour("Play Drum"), kGreyed); });
     player->Touch(OnDisplay("Credit"));
-    player->ForFrames(8, watchCredit);
+    player->ForFrames(6, [] {});  // the pulse out and back
     player->WhenSettled([&] {
         EXPECT_EQ(objects->platform.GetCredit(false), kPrice);
         EXPECT_EQ(DrumColour("Play Drum"), kWhite);
@@ -236,9 +266,10 @@ TEST_F(FrontEndTest, CreditTouchAddsThePriceAndThePlayDrumTakesTheStake) {
     EXPECT_EQ(objects->platform.GetCredit(false), 0);
     EXPECT_EQ(objects->platform.GetBank(false), 0);
 
-    // Back after the game: the stake's fall of the credit is no coin coming in.
+    // Back after a game that won a prize: the stake's fall of the credit is no coin coming in.
+    objects->platform.AddBank(kPrice, 0, 0, 0, 0);
     largestCreditScale = 0;
-    player->ForFrames(8, watchCredit);
+    player->ForFrames(8, [] {});
     player->Touch(OnDrum("Menu Drum"));
     EXPECT_FALSE(frontEnd->Run(250));
     EXPECT_TRUE(player->Through());
