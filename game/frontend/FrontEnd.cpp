@@ -383,7 +383,7 @@ void FrontEnd::PollCredit() {
     if (shownCredit_ != -1) {
         items_.Play("Coin In");
         if (display != nullptr) {
-            objects_.animatedImages.ClearAnimations(*display, creditPulse_);
+            if (creditPulse_ != nullptr) objects_.animatedImages.ClearAnimations(*display, creditPulse_);
             display->alpha = kOpaque;
             creditPulse_ = items_.Pulse(display);
         }

@@ -30,7 +30,8 @@ public:
     bool Run(uint32_t lastGameScore);
     // Takes the price of play through the platform; the stake reply's golden ticket items are kept
     // for the coming game and the money displays show the accounts after it. False when the stake
-    // was not taken.
+    // was not taken. The platform refuses a stake that the accounts it read last do not cover, so
+    // a caller that has not run the screen reads the bank and the credit first.
     bool TakeStake();
 
 private:
