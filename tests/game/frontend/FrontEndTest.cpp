@@ -8,6 +8,7 @@
 #include "app/ProcessObjects.h"
 #include "core/EnvironmentRig.h"
 #include "game/GameSettingsDefinition.h"
+#include "game/ScreenClock.h"
 #include "game/money/MoneyRules.h"
 #include "game/money/PlatformMoneyHost.h"
 #include "game/scene/GameScene.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,6 +31,7 @@ namespace wyndale {
 namespace {
 
 using tavn::test::DisplayGuard;
+using test::ScreenClock;
 
 constexpr int kWindowLeft = 100;  // where the window stands on the display
 constexpr int kWindowTop = 100;
@@ -39,36 +40,13 @@ constexpr int kMaxFramesPerStep = 400;
 const irr::video::SColor kGreyed(255, 50, 50, 50);
 const irr::video::SColor kWhite(255, 255, 255, 255);
 
-// The screen's time: milliseconds and microsecond counts that move only when a frame waits for
-// its turn, or when the test moves them; read by the light workers too. The frame-rate cap sleeps
-// until a millisecond before the frame is due and spins on the counter through the rest, so a
-// sleep here moves on past the due count.
-class FrameClock final : public tavn::sys::TimeSource {
-public:
-    static constexpr uint64_t kPastDue = 1000;  // counts a sleep moves beyond its due count
-
-    uint32_t TickCount() const override { return static_cast<uint32_t>(count_.load() / 1000); }
-    uint64_t PerformanceCount() const override { return count_.load(); }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    tavn::sys::LocalTime LocalNow() const override { return {}; }
-    void SleepUntil(uint64_t dueCount) const override { MoveTo(dueCount + kPastDue); }
-    void MoveTo(uint64_t count) const {
-        uint64_t now = count_.load();
-        while (now < count && !count_.compare_exchange_weak(now, count)) {
-        }
-    }
-
-private:
-    mutable std::atomic<uint64_t> count_{1'000'000};  // microseconds
-};
-
 // Plays the person at the terminal from inside the screen's frames: each step is asked once a
 // frame until it says it is through, touches go through the display as a touch screen's would.
 class Player {
 public:
     using Step = std::function<bool()>;  // true: through, go on to the next
 
-    Player(tavn::ProcessObjects& objects, FrameClock& clock) : objects_(objects), clock_(clock) {
+    Player(tavn::ProcessObjects& objects, ScreenClock& clock) : objects_(objects), clock_(clock) {
         objects_.environment.ToggleAfterFrameCallback(Callback());
     }
     ~Player() { objects_.environment.ToggleAfterFrameCallback(Callback()); }
@@ -110,7 +88,7 @@ public:
     // Moves the clock on to the millisecond.
     void JumpClockTo(uint32_t tick) {
         Then([this, tick] {
-            clock_.MoveTo(uint64_t{tick} * 1000);
+            clock_.MoveOnTo(uint64_t{tick} * 1000);
             return true;
         });
     }
@@ -135,7 +113,7 @@ private:
     }
 
     tavn::ProcessObjects& objects_;
-    FrameClock& clock_;
+    ScreenClock& clock_;
     std::vector<Step> steps_;
     std::function<void()> watch_;
     size_t next_ = 0;
@@ -216,7 +194,7 @@ protected:
     }
 
     tavn::test::TestFolder folder;
-    FrameClock clock;
+    ScreenClock clock;
     std::unique_ptr<DisplayGuard> guard;
     std::optional<tavn::ProcessObjects> objects;
     std::optional<GameScene> scene;
