@@ -62,16 +62,14 @@ public:
             return true;
         });
     }
-    // Touches the screen point once the screen is settled and waits until the touch arrived. The
-    // finger stays down until the next touch: with no platform a release that arrives in the same
-    // frame as its press takes the touch back.
+    // Taps the screen point once the screen is settled and waits until the touch arrived.
     void Touch(std::function<irr::core::position2di()> where) {
         Then([this, where] {
             if (objects_.cameraMoves.Count() != 0) return false;
             pressesBefore_ = objects_.input.left.pressCount;
             const irr::core::position2di point = where();
-            const std::string command = "xdotool mouseup 1 mousemove 0 0 mousemove " + std::to_string(kWindowLeft + point.X) + " " +
-                                        std::to_string(kWindowTop + point.Y) + " mousedown 1";
+            const std::string command = "xdotool mousemove 0 0 mousemove " + std::to_string(kWindowLeft + point.X) + " " +
+                                        std::to_string(kWindowTop + point.Y) + " click 1";
             EXPECT_EQ(std::system(command.c_str()), 0);
             return true;
         });
