@@ -7,6 +7,7 @@
 #include "core/EnvironmentRig.h"
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
+#include "game/ScreenClock.h"
 #include "game/highscores/DrumKeyboard.h"
 #include "game/highscores/HighScoreTexts.h"
 #include "game/scene/GameScene.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -29,29 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using tavn::test::DisplayGuard;
+using test::ScreenClock;
 
 constexpr int kCameraFrames = 25;  // the camera's turn to the keyboard takes 20 frames
 constexpr double kFrameSeconds = 0.05;
 const char* const kWatchedSounds[] = {"VeryBrave", "Del key", "New score wolf"};
-
-// A clock for whole screens: the test sets it while other threads read it, the frame-rate cap's
-// sleeps move it on, and every reading of the counter moves it on by a microsecond, so that the
-// cap's short spin at the end of each wait comes to an end.
-class ScreenClock final : public tavn::sys::TimeSource {
-public:
-    uint32_t TickCount() const override { return static_cast<uint32_t>(micros.load() / 1000); }
-    uint64_t PerformanceCount() const override { return ++micros; }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    tavn::sys::LocalTime LocalNow() const override { return {2011, 3, 1, 7, 10, 4, 5, 0}; }
-    void SleepUntil(uint64_t dueCount) const override { MoveOnTo(dueCount); }
-    void MoveOnTo(uint64_t count) const {
-        uint64_t now = micros.load();
-        while (now < count && !micros.compare_exchange_weak(now, count)) {
-        }
-    }
-
-    mutable std::atomic<uint64_t> micros{1'000'000'000};  // the counter, in microseconds
-};
 
 // Plays the screen from between its frames: touches through the display, one at a time, each
 // waiting until it has reached the input; waits of a number of frames; and jumps of the clock.
