@@ -1,0 +1,110 @@
+#include "support/TerminalPlayer.h"
+
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace tavn::test {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+// What the shell command prints on its first line, without the line feed.
+std::string FirstLineOf(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::array<char, 256> line{};
+    std::string text = std::fgets(line.data(), line.size(), pipe) != nullptr ? line.data() : "";
+    pclose(pipe);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+TerminalPlayer::TerminalPlayer(const std::string& program, const std::vector<std::string>& arguments) {
+    const std::string path = std::string(WYNDALE_RUN_DIR) + "/" + program;
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "program.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, path.c_str(), &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+}
+
+TerminalPlayer::~TerminalPlayer() {
+    if (!Running()) return;
+    Signal(SIGKILL);
+    waitpid(pid_, &status_, 0);
+}
+
+bool TerminalPlayer::WaitForWindow(std::chrono::milliseconds limit) {
+    return WaitUntil(
+        [&] {
+            if (!Running()) return true;
+            window_ = FirstLineOf("xdotool search --onlyvisible --name '^Wyndale' 2>/dev/null");
+            return !window_.empty();
+        },
+        limit) &&
+           !window_.empty();
+}
+
+void TerminalPlayer::Touch(int x, int y) const {
+    const std::string command = "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " click 1 >/dev/null 2>&1";
+    std::system(command.c_str());
+}
+
+std::optional<uint32_t> TerminalPlayer::Pixel(int x, int y) const {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || window_.empty()) return std::nullopt;
+    const Window window = std::strtoul(window_.c_str(), nullptr, 10);
+    std::optional<uint32_t> colour;
+    if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+        colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return colour;
+}
+
+bool TerminalPlayer::Running() {
+    if (pid_ <= 0) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+}
+
+std::optional<int> TerminalPlayer::WaitForExit(std::chrono::milliseconds limit) {
+    if (!WaitUntil([&] { return !Running(); }, limit)) return std::nullopt;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+void TerminalPlayer::Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+}  // namespace tavn::test
