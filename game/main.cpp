@@ -1,16 +1,24 @@
-// Wyndale: builds the process-wide objects, runs the engine main routine with the game main
-// routine inside it, and destroys the objects in reverse order as the process ends.
+// Wyndale: the terminal's program. Reads its start options and runs the terminal's session.
 
-#include "app/EngineMain.h"
-#include "app/ProcessObjects.h"
-#include "game/GameMain.h"
-#include "game/GameSettingsDefinition.h"
-#include "game/StartupOnlyRuntime.h"
+#include "game/WyndaleProgram.h"
 
-int main() {
-    wyndale::StartupOnlyRuntime runtime;
-    tavn::ProcessObjects objects(tavn::ProcessConfig::FromTerminalBuild(wyndale::MakeGameSettingsDefinition({})));
-    const bool ran =
-        tavn::RunEngineMain(objects, runtime, [&] { wyndale::RunGameMain(objects, runtime, runtime); });
-    return ran ? 0 : 1;
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = wyndale::ParseProgramOptions(argc, argv);
+    if (!options) {
+        std::fputs(wyndale::ProgramUsage(), stderr);
+        return kExitBadUsage;
+    }
+    if (options->help) {
+        std::fputs(wyndale::ProgramUsage(), stdout);
+        return 0;
+    }
+    return wyndale::RunWyndale(*options);
 }

@@ -1,0 +1,37 @@
+#include "game/WyndaleScreens.h"
+
+#include "app/ProcessObjects.h"
+#include "game/money/MoneyRules.h"
+#include "game/scene/GameScene.h"
+
+namespace wyndale {
+namespace {
+
+constexpr const char* kModule = "CStart";
+
+}  // namespace
+
+WyndaleScreens::WyndaleScreens(GameScene& scene, MoneyRules& money, GameRecall& recall, SessionMode mode)
+    : scene_(scene), money_(money), game_(scene, money, recall), frontEnd_(scene, money), mode_(mode) {}
+
+bool WyndaleScreens::InitialiseGameScene() { return wyndale::InitialiseGameScene(scene_); }
+
+bool WyndaleScreens::RunFrontEnd() {
+    if (mode_ == SessionMode::Terminal) return frontEnd_.Run(lastScore_);
+    if (oneGameTaken_) return false;
+    oneGameTaken_ = true;
+    return TakeStakeForOneGame();
+}
+
+void WyndaleScreens::ReleaseGameObjects() { wyndale::ReleaseGameObjects(scene_.objects); }
+
+bool WyndaleScreens::TakeStakeForOneGame() {
+    tavn::CPlatformCommunicationProtocols& platform = scene_.objects.platform;
+    const int32_t price = money_.PriceOfPlay();
+    if (platform.GetProtocol() == tavn::PlatformNone && platform.GetCredit(true) < price) platform.AddCredit(price);
+    if (frontEnd_.TakeStake()) return true;
+    scene_.objects.services.ReportError(kModule, "No credit for a game");
+    return false;
+}
+
+}  // namespace wyndale
