@@ -79,6 +79,20 @@ void TerminalPlayer::Touch(int x, int y) const {
     std::system(command.c_str());
 }
 
+void TerminalPlayer::CloseWindow() const {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::strtoul(window_.c_str(), nullptr, 10);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
 std::optional<uint32_t> TerminalPlayer::Pixel(int x, int y) const {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr || window_.empty()) return std::nullopt;

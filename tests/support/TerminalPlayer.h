@@ -31,6 +31,8 @@ public:
     bool WaitForWindow(std::chrono::milliseconds limit);
     // A touch at a point of the 800 by 600 screen: the pointer moves there and clicks.
     void Touch(int x, int y) const;
+    // Closes the window as a window manager's close button does (the program is asked to quit).
+    void CloseWindow() const;
     // The colour the window shows at the point, as 0xRRGGBB; none when it cannot be read.
     std::optional<uint32_t> Pixel(int x, int y) const;
 
