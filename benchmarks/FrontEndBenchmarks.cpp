@@ -7,8 +7,7 @@
 
 #include "GameSceneRig.h"
 #include "game/frontend/FrontEnd.h"
-#include "game/money/MoneyRules.h"
-#include "game/money/PlatformMoneyHost.h"
+#include "game/gamescreen/GameMoney.h"
 #include "game/scene/GameScene.h"
 #include "sys/DesktopWindows.h"
 
@@ -41,11 +40,8 @@ struct FrameCounter {
 
 // The menu's frames until the benchmark has its iterations.
 void RunMenu(benchmark::State& state, tavn::ProcessObjects& objects, wyndale::GameScene& scene) {
-    wyndale::PlatformMoneyHost host(objects.platform, objects.gameSettings, objects.services);
-    wyndale::MoneyRules money({objects.gameSettings, objects.journal, objects.services.Saved(), objects.services.Variables(),
-                               objects.services.Generator()},
-                              host, std::nullopt);
-    wyndale::FrontEnd frontEnd(scene, money);
+    wyndale::GameMoney money(scene);
+    wyndale::FrontEnd frontEnd(scene, money.rules);
     FrameCounter counter{state, objects.services};
     const tavn::FrameCallback callback{&FrameCounter::AfterFrame, &counter};
     objects.environment.ToggleAfterFrameCallback(callback);

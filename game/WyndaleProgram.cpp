@@ -4,8 +4,7 @@
 #include "app/ProcessObjects.h"
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
-#include "game/gamescreen/ScreenMoneyHost.h"
-#include "game/money/MoneyRules.h"
+#include "game/gamescreen/GameMoney.h"
 #include "game/recall/GameRecall.h"
 #include "game/scene/GameScene.h"
 
@@ -48,17 +47,13 @@ int RunWyndale(const ProgramOptions& options) {
     // The scene and the money rules outlive the session: the game settings file may restart the
     // cashpot as it loads, before any screen runs.
     GameScene scene(objects);
-    ScreenMoneyHost host(scene);
-    MoneyRules money({objects.gameSettings, objects.journal, objects.services.Saved(), objects.services.Variables(),
-                      objects.services.Generator()},
-                     host, objects.settings.Lookup("PriceOfPlay", tavn::SettingsStore::Kind::Text));
-    objects.gameSettings.BindResetAction(kCashpotVariable, [&money](const std::string&) { money.RestartCashpot(); });
+    GameMoney money(scene);
 
     const bool ran = tavn::RunEngineMain(objects, objects.environment, [&] {
         GameRecall recall(objects.services.VariableFolder(), [&objects](const std::string& message) {
             objects.services.ReportError("GameRecall", "%s", message.c_str());
         });
-        WyndaleScreens screens(scene, money, recall, options.mode);
+        WyndaleScreens screens(scene, money.rules, recall, options.mode);
         RunGameMain(objects, objects.environment, screens);
     });
     return ran ? kExitSuccess : kExitFailure;

@@ -27,8 +27,10 @@ void WyndaleScreens::ReleaseGameObjects() { wyndale::ReleaseGameObjects(scene_.o
 
 bool WyndaleScreens::TakeStakeForOneGame() {
     tavn::CPlatformCommunicationProtocols& platform = scene_.objects.platform;
+    platform.GetBank(true);
     const int32_t price = money_.PriceOfPlay();
     if (platform.GetProtocol() == tavn::PlatformNone && platform.GetCredit(true) < price) platform.AddCredit(price);
+    platform.GetCredit(true);
     if (frontEnd_.TakeStake()) return true;
     scene_.objects.services.ReportError(kModule, "No credit for a game");
     return false;

@@ -303,6 +303,7 @@ void FrontEnd::ShowRules() {
     ForEachMoneyDisplay([&](tavn::CImage2D& display) { items_.FadeOut(&display, kOpaque, kScreenFadeSeconds); });
     if (tavn::CImage2D* rules = items_.Image("Rules")) {
         objects_.environment.Tables().Layer(kMenuLayer).Add(rules);
+        rules->overScene = true;  // the backdrop fills the whole screen
         rules->x = kRulesX;
         rules->y = kRulesY;
         items_.AppearAfter(rules, kRulesWait, kRulesFadeSeconds);

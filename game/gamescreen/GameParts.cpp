@@ -7,19 +7,13 @@ namespace {
 
 constexpr const char* kModule = "PlayGame";
 
-MoneyBooks BooksOf(tavn::ProcessObjects& objects) {
-    return {objects.gameSettings, objects.journal, objects.services.Saved(), objects.services.Variables(),
-            objects.services.Generator()};
-}
-
 }  // namespace
 
-GameParts::GameParts(GameScene& gameScene, GameRecall& recall)
+GameParts::GameParts(GameScene& gameScene, MoneyRules& gameMoney, GameRecall& recall)
     : scene(gameScene),
       objects(gameScene.objects),
-      host(gameScene),
-      money(BooksOf(objects), host, objects.settings.Lookup("PriceOfPlay", tavn::SettingsStore::Kind::Text)),
-      decks(kDeckArchive, objects.archive.password),
+      money(gameMoney),
+      decks(kDeckArchive, objects.config.archivePassword),
       dealer(decks, objects.services.Generator(),
              [this](const std::string& message) { objects.services.ReportError(kModule, "%s", message.c_str()); }),
       table(objects.services.Generator()),

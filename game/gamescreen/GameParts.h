@@ -1,17 +1,16 @@
-// The pieces of the game screen put together on the scene: the money rules with the screen's
-// host, the deck archive and the dealer, the card table, the round flow, the scene view and the
+// The pieces of the game screen put together on the scene and the game's money rules: the deck
+// archive and the dealer, the card table, the round flow, the scene view and the
 // game's sequence, with the card table's events going to the sequence.
 #pragma once
 
 #include "game/cards/ArchiveDeckSource.h"
 #include "game/gamescreen/GameFlow.h"
 #include "game/gamescreen/SceneGameView.h"
-#include "game/gamescreen/ScreenMoneyHost.h"
 
 namespace wyndale {
 
 struct GameParts {
-    GameParts(GameScene& scene, GameRecall& recall);
+    GameParts(GameScene& scene, MoneyRules& money, GameRecall& recall);
     GameParts(const GameParts&) = delete;
     GameParts& operator=(const GameParts&) = delete;
 
@@ -20,8 +19,7 @@ struct GameParts {
 
     GameScene& scene;
     tavn::ProcessObjects& objects;
-    ScreenMoneyHost host;      // the bank, the saves and the cashpot texts
-    MoneyRules money;
+    MoneyRules& money;         // shared with the front-end
     ArchiveDeckSource decks;   // "data5.fsp"
     Dealer dealer;
     CardTable table;

@@ -7,7 +7,8 @@
 
 namespace wyndale {
 
-GameScreen::GameScreen(GameScene& scene, GameRecall& recall) : parts_(std::make_unique<GameParts>(scene, recall)) {}
+GameScreen::GameScreen(GameScene& scene, MoneyRules& money, GameRecall& recall)
+    : parts_(std::make_unique<GameParts>(scene, money, recall)) {}
 
 GameScreen::~GameScreen() = default;
 
@@ -16,8 +17,6 @@ void GameScreen::PrepareGameStart() { parts_->game.PrepareGameStart(); }
 int GameScreen::GameLevel() const { return parts_->flow.Level(); }
 
 void GameScreen::PrepareCashpot() { parts_->money.PrepareCashpot(); }
-
-MoneyRules& GameScreen::Money() { return parts_->money; }
 
 uint32_t GameScreen::PlayGame() {
     GameParts& parts = *parts_;

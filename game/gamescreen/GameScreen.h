@@ -17,7 +17,7 @@ class MoneyRules;
 
 class GameScreen {
 public:
-    GameScreen(GameScene& scene, GameRecall& recall);
+    GameScreen(GameScene& scene, MoneyRules& money, GameRecall& recall);
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
@@ -26,7 +26,6 @@ public:
     int GameLevel() const;        // level (0..4) of the last preparation
     void PrepareCashpot();        // readies the cashpot for the coming game
     uint32_t PlayGame();          // plays one game to its end; the final score
-    MoneyRules& Money();          // the price of play and the money rules the front-end uses too
 
 private:
     std::unique_ptr<GameParts> parts_;  // the rules, the deals, the view and the sequence of the game

@@ -399,16 +399,18 @@ void MakeTextItem(GameScene& scene, const TextItem& item) {
     image->alignX = AlignmentOf(item.edge);
     image->alignY = tavn::AlignCentre;
     image->visible = item.shown;
+    image->overScene = true;  // the backdrop fills the whole screen
 }
 
 void MakeTextItems(GameScene& scene, std::span<const TextItem> items) {
     for (const TextItem& item : items) MakeTextItem(scene, item);
 }
 
+// Each panel value (item 0) stands under its label (item 1); the values are printed in play.
 bool MakeScreenTexts(SceneBuild& build) {
     static const TextItem kTexts[] = {
-        {"Score", 0, kGameLayer, ScreenPoint{790, 138}, Edge::Right, kHidden, "Score", kEdmundsFont, Height(42)},
-        {"Score", 1, kGameLayer, ScreenPoint{790, 95}, Edge::Right, kHidden, nullptr, nullptr, kPlain},
+        {"Score", 0, kGameLayer, ScreenPoint{790, 138}, Edge::Right, kHidden, nullptr, nullptr, kPlain},
+        {"Score", 1, kGameLayer, ScreenPoint{790, 95}, Edge::Right, kHidden, "Score", kEdmundsFont, Height(42)},
         {"Target Score", 0, kGameLayer, ScreenPoint{790, 63}, Edge::Right, kHidden, "Target Score", kEdmundsFont, Height(42)},
         {"Target Score", 1, kGameLayer, ScreenPoint{790, 22}, Edge::Right, kHidden, nullptr, nullptr, kPlain},
         {"Target Score", 2, kNoLayer, std::nullopt, Edge::Centre, kHidden, "to Qualify", kEdmundsFont, Height(42)},
@@ -416,17 +418,17 @@ bool MakeScreenTexts(SceneBuild& build) {
         {"Bank", 1, kMenuLayer, ScreenPoint{100, 115}, Edge::Centre, kShown, nullptr, nullptr, kPlain},
         {"Credit", 0, kMenuLayer, ScreenPoint{700, 50}, Edge::Centre, kShown, "CREDIT", kCardScoreFont, kPlain},
         {"Credit", 1, kMenuLayer, ScreenPoint{700, 115}, Edge::Centre, kShown, nullptr, nullptr, kPlain},
-        {"Game Timer", 0, kGameLayer, ScreenPoint{400, 65}, Edge::Centre, kHidden, "Timer", kHighScoreFont, Box(110, 35)},
-        {"Game Timer", 1, kGameLayer, ScreenPoint{400, 25}, Edge::Centre, kHidden, nullptr, nullptr, kPlain},
+        {"Game Timer", 0, kGameLayer, ScreenPoint{400, 65}, Edge::Centre, kHidden, nullptr, nullptr, kPlain},
+        {"Game Timer", 1, kGameLayer, ScreenPoint{400, 25}, Edge::Centre, kHidden, "Timer", kHighScoreFont, Box(110, 35)},
         {"Touch screen message", 0, kNoLayer, std::nullopt, Edge::Centre, kHidden, "Touch screen to exit", kCardScoreFont,
          Box(600, 50)},
         {"Large overlay message", 0, kOverlayLayer, std::nullopt, Edge::Centre, kHidden, nullptr, nullptr, kPlain},
         {"Disclaimer", 0, kOverlayLayer, ScreenPoint{440, 585}, Edge::Centre, kHidden,
          "Disclaimer, No more than fifty pounds can be won from any one game.", kEdmundsFont, Height(24)},
-        {"Current Runs", 0, kGameLayer, ScreenPoint{10, 63}, Edge::Left, kHidden, "Current Runs", kEdmundsFont, Height(42)},
-        {"Current Runs", 1, kGameLayer, ScreenPoint{10, 22}, Edge::Left, kHidden, nullptr, nullptr, kPlain},
-        {"Best Runs", 0, kGameLayer, ScreenPoint{10, 138}, Edge::Left, kHidden, "Record Runs", kEdmundsFont, Height(42)},
-        {"Best Runs", 1, kGameLayer, ScreenPoint{10, 95}, Edge::Left, kHidden, nullptr, nullptr, kPlain},
+        {"Current Runs", 0, kGameLayer, ScreenPoint{10, 63}, Edge::Left, kHidden, nullptr, nullptr, kPlain},
+        {"Current Runs", 1, kGameLayer, ScreenPoint{10, 22}, Edge::Left, kHidden, "Current Runs", kEdmundsFont, Height(42)},
+        {"Best Runs", 0, kGameLayer, ScreenPoint{10, 138}, Edge::Left, kHidden, nullptr, nullptr, kPlain},
+        {"Best Runs", 1, kGameLayer, ScreenPoint{10, 95}, Edge::Left, kHidden, "Record Runs", kEdmundsFont, Height(42)},
         // Sized for a two-digit count of the cards left.
         {"Card Count", 0, kGameLayer, std::nullopt, Edge::Centre, kHidden, "23", kHighScoreFont, Box(50, 40)},
     };

@@ -9,8 +9,7 @@
 #include "core/EnvironmentRig.h"
 #include "game/GameSettingsDefinition.h"
 #include "game/ScreenClock.h"
-#include "game/money/MoneyRules.h"
-#include "game/money/PlatformMoneyHost.h"
+#include "game/gamescreen/GameMoney.h"
 #include "game/scene/GameScene.h"
 #include "render/CImage2D.h"
 #include "scene/CNode3D.h"
@@ -144,12 +143,9 @@ protected:
         ASSERT_TRUE(objects->environment.CreateEnvironment(record));
         scene.emplace(*objects);
         ASSERT_TRUE(InitialiseGameScene(*scene));
-        host.emplace(objects->platform, objects->gameSettings, objects->services);
-        money.emplace(MoneyBooks{objects->gameSettings, objects->journal, objects->services.Saved(),
-                                 objects->services.Variables(), objects->services.Generator()},
-                      *host, std::nullopt);
-        ASSERT_EQ(money->PriceOfPlay(), kPrice);
-        frontEnd.emplace(*scene, *money);
+        money.emplace(*scene);
+        ASSERT_EQ(money->rules.PriceOfPlay(), kPrice);
+        frontEnd.emplace(*scene, money->rules);
         player.emplace(*objects, clock);
     }
 
@@ -196,8 +192,7 @@ protected:
     std::unique_ptr<DisplayGuard> guard;
     std::optional<tavn::ProcessObjects> objects;
     std::optional<GameScene> scene;
-    std::optional<PlatformMoneyHost> host;
-    std::optional<MoneyRules> money;
+    std::optional<GameMoney> money;
     std::optional<FrontEnd> frontEnd;
     std::optional<Player> player;
 };

@@ -2,6 +2,7 @@
 // by itself, both rounds run out of time, "TRY AGAIN" comes once and "GAME OVER" ends the game;
 // without a high score the camera flies back and PlayGame returns. The journal and the recall
 // record say the same.
+#include "game/gamescreen/GameMoney.h"
 #include "game/gamescreen/GameScreen.h"
 
 #include "game/gamescreen/WindowedGameRig.h"
@@ -22,7 +23,8 @@ TEST_F(GameScreenTest, UntouchedGameTimesOutTwiceAndEndsWithoutAHighScore) {
     const int layerBefore = objects->environment.Tables().CurrentLayer();
     uint32_t score = 1;
     {
-        GameScreen screen(*scene, recall);
+        GameMoney money(*scene);
+        GameScreen screen(*scene, money.rules, recall);
         score = screen.PlayGame();
     }
     EXPECT_EQ(score, 0U);

@@ -3,6 +3,7 @@
 // frame's length per frame. What the player sees is checked by pixels at a few moments.
 #include "game/gamescreen/SceneGameView.h"
 
+#include "game/gamescreen/GameMoney.h"
 #include "game/gamescreen/GameParts.h"
 #include "game/gamescreen/WindowedGameRig.h"
 
@@ -23,13 +24,15 @@ protected:
         WindowedGameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         recall = std::make_unique<GameRecall>(objects->services.VariableFolder());
-        parts = std::make_unique<GameParts>(*scene, *recall);
+        money = std::make_unique<GameMoney>(*scene);
+        parts = std::make_unique<GameParts>(*scene, money->rules, *recall);
         parts->game.PrepareGameStart();
         parts->game.StartGame();
     }
 
     void ReleaseParts() override {
         parts.reset();
+        money.reset();
         recall.reset();
     }
 
@@ -72,6 +75,7 @@ protected:
     }
 
     std::unique_ptr<GameRecall> recall;
+    std::unique_ptr<GameMoney> money;
     std::unique_ptr<GameParts> parts;
 };
 
