@@ -161,14 +161,15 @@ TEST_F(GameSceneTest, FontsTextsCardsAndLightsAreReadyForTheScreens) {
         int alignX;
         bool shown;
     };
-    for (const TextCase& expected : {TextCase{"Score", 0, kGameLayer, 790, 138, tavn::AlignRight, false},
+    // The panel's labels: each value prints under its label in play.
+    for (const TextCase& expected : {TextCase{"Score", 1, kGameLayer, 790, 95, tavn::AlignRight, false},
                                      TextCase{"Target Score", 0, kGameLayer, 790, 63, tavn::AlignRight, false},
                                      TextCase{"Bank", 0, kMenuLayer, 100, 50, tavn::AlignCentre, true},
                                      TextCase{"Credit", 0, kMenuLayer, 700, 50, tavn::AlignCentre, true},
-                                     TextCase{"Game Timer", 0, kGameLayer, 400, 65, tavn::AlignCentre, false},
+                                     TextCase{"Game Timer", 1, kGameLayer, 400, 25, tavn::AlignCentre, false},
                                      TextCase{"Disclaimer", 0, kOverlayLayer, 440, 585, tavn::AlignCentre, false},
-                                     TextCase{"Current Runs", 0, kGameLayer, 10, 63, tavn::AlignLeft, false},
-                                     TextCase{"Best Runs", 0, kGameLayer, 10, 138, tavn::AlignLeft, false},
+                                     TextCase{"Current Runs", 1, kGameLayer, 10, 22, tavn::AlignLeft, false},
+                                     TextCase{"Best Runs", 1, kGameLayer, 10, 95, tavn::AlignLeft, false},
                                      TextCase{"Cashpot Title", 0, kGameLayer, 100, 500, tavn::AlignCentre, false},
                                      TextCase{"HighScore Title", 0, kGameLayer, 400, 50, tavn::AlignCentre, false},
                                      TextCase{"HighScore Name", 2, kGameLayer, 200, 125 + 2 * 42, tavn::AlignCentre, false},
