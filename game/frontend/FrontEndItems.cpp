@@ -1,6 +1,7 @@
 #include "game/frontend/FrontEndItems.h"
 
 #include "app/ProcessObjects.h"
+#include "game/scene/NamedMedia.h"
 #include "render/CImage2D.h"
 #include "render/CSound.h"
 #include "scene/CNode3D.h"
@@ -17,19 +18,12 @@ constexpr float kPulseSeconds = 0.15f;
 
 }  // namespace
 
-tavn::CImage2D* FrontEndItems::Image(const char* name, int index) const {
-    tavn::MediaItem* item = objects_.media.FindItem(name, index);
-    return item != nullptr && item->Name() == name ? item->Image() : nullptr;
-}
+tavn::CImage2D* FrontEndItems::Image(const char* name, int index) const { return FindNamed<tavn::CImage2D>(objects_.media, name, index); }
 
-tavn::CNode3D* FrontEndItems::Node(const char* name, int index) const {
-    tavn::MediaItem* item = objects_.media.FindItem(name, index);
-    return item != nullptr && item->Name() == name ? item->Node() : nullptr;
-}
+tavn::CNode3D* FrontEndItems::Node(const char* name, int index) const { return FindNamed<tavn::CNode3D>(objects_.media, name, index); }
 
 void FrontEndItems::Play(const char* sound) const {
-    tavn::MediaItem* item = objects_.media.FindItem(sound, 0);
-    if (item != nullptr && item->Name() == sound && item->Sound() != nullptr) item->Sound()->Play();
+    if (tavn::CSound* found = FindNamed<tavn::CSound>(objects_.media, sound)) found->Play();
 }
 
 tavn::AnimationTiming FrontEndItems::Timing() const {

@@ -1,6 +1,7 @@
 #include "game/gamescreen/SceneItems.h"
 
 #include "app/ProcessObjects.h"
+#include "game/scene/NamedMedia.h"
 #include "render/CSound.h"
 #include "scene/AnimationNodes.h"
 
@@ -20,24 +21,15 @@ bool IsTimer(AnimationKind kind) {
 
 SceneItems::SceneItems(GameScene& gameScene) : scene(gameScene), objects(gameScene.objects) {}
 
-tavn::CImage2D* SceneItems::Image(const char* name, int index) {
-    tavn::MediaItem* item = objects.media.FindItem(name, index);
-    return item != nullptr && item->Name() == name ? item->Image() : nullptr;
-}
+tavn::CImage2D* SceneItems::Image(const char* name, int index) { return FindNamed<tavn::CImage2D>(objects.media, name, index); }
 
-tavn::CNode3D* SceneItems::Node(const char* name, int index) {
-    tavn::MediaItem* item = objects.media.FindItem(name, index);
-    return item != nullptr && item->Name() == name ? item->Node() : nullptr;
-}
+tavn::CNode3D* SceneItems::Node(const char* name, int index) { return FindNamed<tavn::CNode3D>(objects.media, name, index); }
 
 tavn::CNode3D* SceneItems::Card(int position) {
     return position >= 0 && position < kCardObjects ? scene.cards[static_cast<size_t>(position)] : nullptr;
 }
 
-tavn::CSound* SceneItems::Sound(const char* name) {
-    tavn::MediaItem* item = objects.media.FindItem(name, 0);
-    return item != nullptr && item->Name() == name ? item->Sound() : nullptr;
-}
+tavn::CSound* SceneItems::Sound(const char* name) { return FindNamed<tavn::CSound>(objects.media, name); }
 
 void SceneItems::Play(const char* sound) {
     if (tavn::CSound* found = Sound(sound)) found->Play();

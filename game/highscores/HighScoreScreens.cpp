@@ -11,6 +11,7 @@
 #include "game/highscores/DrumKeyboard.h"
 #include "game/highscores/HighScoreTexts.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/NamedMedia.h"
 #include "render/CSound.h"
 #include "render/CText2D.h"
 #include "scene/CNode3D.h"
@@ -103,7 +104,7 @@ tavn::AnimationTiming Timing(GameScene& scene) {
 }
 
 void Play(GameScene& scene, const char* sound) {
-    if (tavn::CSound* found = scene.objects.media.FindMedia<tavn::CSound>(sound, 0)) found->Play();
+    if (tavn::CSound* found = FindNamed<tavn::CSound>(scene.objects.media, sound, 0)) found->Play();
 }
 
 irr::scene::ICameraSceneNode* Camera(GameScene& scene) {
@@ -215,8 +216,8 @@ void NameEntryScreen::LightTheKeyboard() {
 // Each drum grows into its place; its label appears a little later.
 void NameEntryScreen::PlaceKey(int key) {
     const DrumKeyPlacement place = PlaceDrumKey(key, kEntryCamera);
-    drums_[key] = objects_.media.FindMedia<CNode3D>("Drum keys", key);
-    labels_[key] = objects_.media.FindMedia<CImage2D>("Drum keys letter", key);
+    drums_[key] = FindNamed<CNode3D>(objects_.media, "Drum keys", key);
+    labels_[key] = FindNamed<CImage2D>(objects_.media, "Drum keys letter", key);
     if (CNode3D* drum = drums_[key]) {
         drum->SetPosition(place.position.X, place.position.Y, place.position.Z);
         drum->SetUniformScale(place.scale);
@@ -350,7 +351,7 @@ void NameEntryScreen::ShowName(const std::string& text) {
 
 // The name shrinks and fades on its way to its row of the table.
 void NameEntryScreen::FlyName(const std::string& text) {
-    const CImage2D* row = objects_.media.FindMedia<CImage2D>(kHighScoreNameItem, row_);
+    const CImage2D* row = FindNamed<CImage2D>(objects_.media, kHighScoreNameItem, row_);
     const vector3df from{nameDisplay_->x, nameDisplay_->y, 0};
     const vector3df to = row != nullptr ? vector3df{row->x, row->y, 0} : from;
     CImage2D* name = NewFlyingText(scene_, scene_.Font(kHighScoreFont), kNameHeight, text, from.X, from.Y);
@@ -410,11 +411,11 @@ public:
             cameraPosition_ = camera->getPosition();
             cameraTarget_ = camera->getTarget();
         }
-        title_ = objects_.media.FindMedia<CImage2D>(kHighScoreTitleItem, 0);
+        title_ = FindNamed<CImage2D>(objects_.media, kHighScoreTitleItem, 0);
         for (int row = 0; row < kHighScoreRows; ++row) {
-            rows_[row] = {objects_.media.FindMedia<CImage2D>(kHighScoreNameItem, row),
-                          objects_.media.FindMedia<CImage2D>(kHighScoreScoreItem, row),
-                          objects_.media.FindMedia<CImage2D>(kHighScoreDateItem, row)};
+            rows_[row] = {FindNamed<CImage2D>(objects_.media, kHighScoreNameItem, row),
+                          FindNamed<CImage2D>(objects_.media, kHighScoreScoreItem, row),
+                          FindNamed<CImage2D>(objects_.media, kHighScoreDateItem, row)};
         }
     }
     ~HighScoreTableScreen() { objects_.cameraMoves.StopCameraMove(cameraMove_); }

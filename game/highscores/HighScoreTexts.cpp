@@ -5,6 +5,7 @@
 
 #include "app/ProcessObjects.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/NamedMedia.h"
 #include "render/CImage2D.h"
 #include "render/CText2D.h"
 
@@ -45,7 +46,7 @@ constexpr Column kColumns[] = {kNameColumn, kScoreColumn, kDateColumn};
 float RowY(int row) { return kFirstRowY + kRowPitch * static_cast<float>(row) + (row >= kTopRows ? kGapBelowTopRows : 0); }
 
 tavn::CImage2D* Text(GameScene& scene, const char* item, int index) {
-    return scene.objects.media.FindMedia<tavn::CImage2D>(item, index);
+    return FindNamed<tavn::CImage2D>(scene.objects.media, item, index);
 }
 
 void PrintTitle(GameScene& scene, tavn::CText2D& font) {

@@ -7,6 +7,7 @@
 #include "game/GameMediaTable.h"
 #include "game/highscores/HighScoreTexts.h"
 #include "game/scene/GameSceneStages.h"
+#include "game/scene/NamedMedia.h"
 #include "game/scene/SceneGroups.h"
 #include "render/CImage2D.h"
 #include "render/CSound.h"
@@ -57,7 +58,7 @@ constexpr int kBaseTextureLayer = 0;  // the texture layer a material's picture 
 
 template <class T>
 T* Find(GameScene& scene, const char* name, int index = 0) {
-    return scene.objects.media.FindMedia<T>(name, index);
+    return FindNamed<T>(scene.objects.media, name, index);
 }
 
 tavn::FrameTables& Tables(GameScene& scene) { return scene.objects.environment.Tables(); }
@@ -626,10 +627,7 @@ GameScene::GameScene(tavn::ProcessObjects& processObjects)
       lights(processObjects.lightAnimator, processObjects.environment),
       fires(processObjects.lightFlicker, processObjects.images) {}
 
-tavn::CText2D* GameScene::Font(const char* name) const {
-    tavn::MediaItem* item = objects.media.FindItem(name, 0);
-    return item != nullptr && item->Name() == name ? item->Text() : nullptr;
-}
+tavn::CText2D* GameScene::Font(const char* name) const { return FindNamed<tavn::CText2D>(objects.media, name); }
 
 bool GameScene::SecondArchive() const { return objects.archive.secondArchive; }
 

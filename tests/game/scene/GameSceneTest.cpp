@@ -7,6 +7,7 @@
 #include "game/GameSettingsDefinition.h"
 #include "game/highscores/HighScoreTexts.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/NamedMedia.h"
 #include "render/CImage2D.h"
 #include "render/CText2D.h"
 #include "scene/CNode3D.h"
@@ -84,8 +85,7 @@ protected:
 
     template <class T>
     T* Item(const char* name, int index = 0) {
-        tavn::MediaItem* item = objects->media.FindItem(name, index);
-        return item != nullptr && item->Name() == name ? item->As<T>() : nullptr;
+        return FindNamed<T>(objects->media, name, index);
     }
 
     // The strongest blue of the text's opaque pixels: what its gradient's bottom colour shows.
