@@ -7,6 +7,7 @@
 #include "game/money/MoneyRules.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/SceneGroups.h"
+#include "game/scene/SceneNames.h"
 #include "render/CImage2D.h"
 #include "render/CText2D.h"
 #include "scene/CNode3D.h"
@@ -30,14 +31,11 @@ constexpr float kFieldOfView = 0.42336473f;
 constexpr float kHomeSeconds = 1.0f;
 constexpr float kLeaveSeconds = 0.5f;
 
-constexpr const char* kOptionsLight = "Options";
-constexpr const char* kCardsLight = "Cards";
 const irr::video::SColorf kOptionsLit(1.75f, 1.75f, 1.75f, 1.0f);
 const irr::video::SColorf kDark(0, 0, 0, 1);
 constexpr float kLightUpSeconds = 1.5f;
 constexpr float kLightReturnSeconds = 0.75f;
 
-constexpr int kMenuLayer = 2;
 constexpr float kFirstIdleSeconds = 30;
 constexpr float kIdleSeconds = 20;
 constexpr float kSmokeSeconds = 1;
@@ -421,7 +419,7 @@ void FrontEnd::FlashCreditIfShort() {
 
 void FrontEnd::WriteAmount(const char* display, int32_t pence) {
     tavn::CImage2D* image = items_.Image(display, kAmount);
-    tavn::CText2D* font = scene_.Font("Options Font");
+    tavn::CText2D* font = scene_.Font(kOptionsFont);
     if (image != nullptr && font != nullptr) font->PrintToImage(*image, "%s", tavn::FormatMoney("%s", pence).c_str());
 }
 

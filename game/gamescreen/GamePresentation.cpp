@@ -1,6 +1,7 @@
 #include "game/gamescreen/GamePresentation.h"
 
 #include "game/cards/TableauLayout.h"
+#include "game/scene/SceneNames.h"
 #include "text/TextUtilities.h"
 
 #include <cstdio>
@@ -160,7 +161,7 @@ std::string GameOverLine(uint32_t score, int bestRun) {
 }
 
 FloatingText PlayPointsText(uint32_t points, bool towerBonus) {
-    FloatingText text = Text("CardScore Font", 0, FontColours::Current, ColoursAfter::Keep, Number(points));
+    FloatingText text = Text(kCardScoreFont, 0, FontColours::Current, ColoursAfter::Keep, Number(points));
     text.start = TextStart::Card;
     text.stepAtOnce = true;
     text.animations = {{AnimationKind::Move, {}, {0, 75, 0}, 1.5F, false, false, false, true},
@@ -171,7 +172,7 @@ FloatingText PlayPointsText(uint32_t points, bool towerBonus) {
 }
 
 FloatingText PlayScoreText(uint32_t score, bool belowTarget) {
-    FloatingText text = Text("Game Font", 96, belowTarget ? FontColours::GreyWhite : FontColours::Current, ColoursAfter::RedYellow,
+    FloatingText text = Text(kGameFont, 96, belowTarget ? FontColours::GreyWhite : FontColours::Current, ColoursAfter::RedYellow,
                       Number(score));
     text.start = TextStart::ScoreItem;
     text.stepAtOnce = true;
@@ -181,7 +182,7 @@ FloatingText PlayScoreText(uint32_t score, bool belowTarget) {
 }
 
 FloatingText BonusScoreText(uint32_t score) {
-    FloatingText text = Text("Game Font", 96, FontColours::Current, ColoursAfter::Keep, Number(score));
+    FloatingText text = Text(kGameFont, 96, FontColours::Current, ColoursAfter::Keep, Number(score));
     text.start = TextStart::ScoreItem;
     text.animations = {Scalar(AnimationKind::Scale, 0.05F, 1.25F, 0.5F), Scalar(AnimationKind::Alpha, 0.3F, 0.001F, 0.5F, true),
                        Timed(AnimationKind::DeleteWhenDone)};
@@ -189,7 +190,7 @@ FloatingText BonusScoreText(uint32_t score) {
 }
 
 FloatingText PenaltyScoreText(uint32_t score) {
-    FloatingText text = Text("Game Font", 96, FontColours::Current, ColoursAfter::BlackWhite, Number(score));
+    FloatingText text = Text(kGameFont, 96, FontColours::Current, ColoursAfter::BlackWhite, Number(score));
     text.start = TextStart::ScoreItem;
     text.stepAtOnce = true;
     text.animations = {Scalar(AnimationKind::Scale, 0.425F, 1.5F, 0.25F), Scalar(AnimationKind::Alpha, 0.6F, 0.01F, 0.25F, true),
@@ -198,7 +199,7 @@ FloatingText PenaltyScoreText(uint32_t score) {
 }
 
 FloatingText PenaltyCardText(uint32_t deduction) {
-    FloatingText text = Text("CardScore Font", 0, FontColours::RedBlack, ColoursAfter::Keep, "-" + Number(deduction));
+    FloatingText text = Text(kCardScoreFont, 0, FontColours::RedBlack, ColoursAfter::Keep, "-" + Number(deduction));
     text.start = TextStart::Card;
     text.stepAtOnce = true;
     text.animations = {{AnimationKind::Move, {}, {0, 125, 0}, 1.5F, false, false, false, true},
@@ -207,7 +208,7 @@ FloatingText PenaltyCardText(uint32_t deduction) {
 }
 
 FloatingText TimeBonusText(uint32_t points) {
-    FloatingText text = Text("Game Font", 0, FontColours::Current, ColoursAfter::Keep, Number(points));
+    FloatingText text = Text(kGameFont, 0, FontColours::Current, ColoursAfter::Keep, Number(points));
     text.stepAtOnce = true;
     text.animations = {Scalar(AnimationKind::Scale, 1, 0.5F, 0.4F), Scalar(AnimationKind::Alpha, 1, 0.1F, 0.4F, true),
                        Timed(AnimationKind::DeleteWhenDone)};
@@ -221,7 +222,7 @@ FloatingText CardBonusText(uint32_t points) {
 }
 
 FloatingText GameOverText(uint32_t score, int bestRun) {
-    FloatingText text = Text("Edmunds Font", 0, FontColours::Current, ColoursAfter::Keep, GameOverLine(score, bestRun));
+    FloatingText text = Text(kEdmundsFont, 0, FontColours::Current, ColoursAfter::Keep, GameOverLine(score, bestRun));
     text.fitWidth = 400;
     text.fitHeight = -1;
     text.start = TextStart::Fixed;
@@ -234,7 +235,7 @@ FloatingText GameOverText(uint32_t score, int bestRun) {
 }
 
 FloatingText WinningText(int32_t amount) {
-    FloatingText text = Text("Edmunds Font", 0, FontColours::Current, ColoursAfter::Keep, WinText(amount));
+    FloatingText text = Text(kEdmundsFont, 0, FontColours::Current, ColoursAfter::Keep, WinText(amount));
     text.fitWidth = -1;
     text.fitHeight = 75;
     text.start = TextStart::Fixed;

@@ -4,6 +4,7 @@
 #include "game/cards/CardRules.h"
 #include "game/gamescreen/GameScreen.h"
 #include "game/play/RoundFlow.h"
+#include "game/scene/SceneNames.h"
 #include "scene/EffectPresets.h"
 #include "scene/ParticleEffects.h"
 
@@ -15,10 +16,7 @@ namespace {
 
 using tavn::AnimationKind;
 
-constexpr const char* kLargeFont = "Large overlay font";
 constexpr const char* kOverlay = "Large overlay message";
-constexpr const char* kCardsLight = "Cards";
-constexpr const char* kGeneralLight = "General";
 constexpr const char* kTakeDeck = "TakeDeck:Message";
 constexpr const char* kAccept = "Accept:Message";
 constexpr const char* kReject = "Reject:Message";
@@ -62,7 +60,7 @@ SceneGameView::SceneGameView(GameScene& scene) : items_(scene) {}
 void SceneGameView::EnterGame(bool hotFire) {
     tavn::FrameTables& tables = items_.objects.environment.Tables();
     savedLayer_ = tables.CurrentLayer();
-    tables.SetCurrentLayer(0);
+    tables.SetCurrentLayer(kGameLayer);
     if (hotFire) SetFireTexture("fire_yellow.png");
     if (irr::scene::ICameraSceneNode* camera = tavn::CameraMoves::CameraOf(items_.objects.environment.Device())()) {
         savedCamera_ = {camera->getPosition(), camera->getTarget(), camera->getFOV()};
@@ -184,9 +182,9 @@ void SceneGameView::ShowDeal(int round, const CardTable& table) {
 }
 
 void SceneGameView::ShowTargetLabels(const TargetLabels& labels) {
-    items_.SetColours("Edmunds Font", kYellow, kWhite);
-    items_.PrintFit("Edmunds Font", "Target Score", 1, -1, labels.topHeight, labels.top);
-    items_.PrintFit("Edmunds Font", "Target Score", 2, -1, labels.bottomHeight, labels.bottom);
+    items_.SetColours(kEdmundsFont, kYellow, kWhite);
+    items_.PrintFit(kEdmundsFont, "Target Score", 1, -1, labels.topHeight, labels.top);
+    items_.PrintFit(kEdmundsFont, "Target Score", 2, -1, labels.bottomHeight, labels.bottom);
 }
 
 void SceneGameView::ShowRoundStart(bool firstRound, bool ticketToken, bool cashpot) {
@@ -225,14 +223,14 @@ void SceneGameView::ShowScorePanel(const ScorePanel& panel) {
             if (tavn::CImage2D* item = items_.Image(name, index)) item->visible = true;
         }
     }
-    items_.Print("Game Font", "Best Runs", 0, Number(panel.recordRun));
-    items_.Print("Game Font", "Current Runs", 0, Number(panel.currentRun) + "/" + Number(panel.bestRun));
+    items_.Print(kGameFont, "Best Runs", 0, Number(panel.recordRun));
+    items_.Print(kGameFont, "Current Runs", 0, Number(panel.currentRun) + "/" + Number(panel.bestRun));
     PrintScore(panel.score, panel.target);
     if (tavn::CImage2D* label = items_.Image("Target Score", 1)) {
         if (label->blinkInterval == 0) label->blinkInterval = 1;
         if (!label->HasUpdateCallback()) label->update = {&SwapTargetLabels, &items_};
     }
-    items_.Print("Game Font", "Target Score", 0, Number(panel.target));
+    items_.Print(kGameFont, "Target Score", 0, Number(panel.target));
     if (panel.deckOffer) return;
     PlaceCardCount(panel.wasteIndex);
     const int cardsLeft = CardsLeft(panel.wasteIndex);
@@ -240,7 +238,7 @@ void SceneGameView::ShowScorePanel(const ScorePanel& panel) {
         items_.Hide(items_.Image("Card Count"));
         return;
     }
-    items_.PrintFit("HighScore Font", "Card Count", 0, kCardCountWidth, kCardCountHeight, Number(cardsLeft));
+    items_.PrintFit(kHighScoreFont, "Card Count", 0, kCardCountWidth, kCardCountHeight, Number(cardsLeft));
 }
 
 // --- The deck offer ---
@@ -405,7 +403,7 @@ void SceneGameView::ShowTimeBonusStep(int ticksLeft, uint32_t points) {
 void SceneGameView::ShowCardBonusStep(int cardsLeft, int wasteIndex, uint32_t points) {
     ShiftStock(kFirstWastePosition);
     PlaceCardCount(wasteIndex + 1);
-    items_.PrintFit("HighScore Font", "Card Count", 0, kCardCountWidth, kCardCountHeight, Number(cardsLeft));
+    items_.PrintFit(kHighScoreFont, "Card Count", 0, kCardCountWidth, kCardCountHeight, Number(cardsLeft));
     Pulse("Card Count", 0, Pulse::CardCount);
     items_.Float(CardBonusText(points), {400, 300});
     if (tavn::CNode3D* waste = items_.Card(wasteIndex)) waste->SetVisible(false);
@@ -439,7 +437,7 @@ void SceneGameView::DimForOffer() { FadeCards(CardLight::PrizeOffered); }
 // --- The prize offer and the payment ---
 
 void SceneGameView::ShowPrizeOffer(int32_t prize) {
-    items_.PrintFit("Edmunds Font", "Prize", 0, kOfferTextWidth, -1, OfferText(prize));
+    items_.PrintFit(kEdmundsFont, "Prize", 0, kOfferTextWidth, -1, OfferText(prize));
     tavn::CImage2D* offer = items_.Image("Prize");
     items_.Place(offer, kPrizePoint, offer != nullptr ? offer->alpha : 0);
     Pulse("Prize", 0, Pulse::Prize);
@@ -449,7 +447,7 @@ void SceneGameView::ShowPrizeOffer(int32_t prize) {
     if (tavn::CImage2D* yes = items_.Image("YES")) yes->blinkInterval = 0.5F;
     items_.Place(items_.Image("NO"), kNoPoint, 0);
     for (int answer = 0; answer < 2; ++answer) {
-        tavn::CNode3D* drum = items_.Node("Drum keys", answer);
+        tavn::CNode3D* drum = items_.Node(kDrumKeyItem, answer);
         if (drum == nullptr) continue;
         const Vector3 place = AnswerDrumPosition(answer);
         drum->SetPosition(place.X, place.Y, place.Z);
@@ -468,7 +466,7 @@ void SceneGameView::ShowOfferTick(int ticksLeft, bool highSound) {
 }
 
 void SceneGameView::ShowCollected() {
-    if (tavn::CNode3D* drum = items_.Node("Drum keys", 1)) drum->SetVisible(false);
+    if (tavn::CNode3D* drum = items_.Node(kDrumKeyItem, 1)) drum->SetVisible(false);
     if (tavn::CImage2D* offer = items_.Image("Prize")) {
         items_.ClearAnimations(*offer);
         offer->scaleX = offer->scaleY = 1;
@@ -483,7 +481,7 @@ void SceneGameView::ShowGambled() {
     items_.Play("Info noise");
     items_.scene.lights.LightOff(kGameLights, kGeneralLight);
     for (int answer = 0; answer < 2; ++answer) {
-        if (tavn::CNode3D* drum = items_.Node("Drum keys", answer)) drum->SetVisible(false);
+        if (tavn::CNode3D* drum = items_.Node(kDrumKeyItem, answer)) drum->SetVisible(false);
     }
     FadeCards(CardLight::Gambled);
     for (const char* name : kAnswerItems) items_.Hide(items_.Image(name));
@@ -585,7 +583,7 @@ void SceneGameView::ScorePenalised(uint32_t deduction, uint32_t score, int card)
 // --- Texts, letters and items ---
 
 void SceneGameView::ShowLetters(const std::string& text) {
-    tavn::CText2D* font = items_.scene.Font(kLargeFont);
+    tavn::CText2D* font = items_.scene.Font(kOverlayFont);
     std::vector<tavn::CImage2D*>& letters = items_.scene.letters;
     if (font == nullptr || letters.size() < text.size()) return;
     const std::vector<tavn::TextSize>& sizes = font->PrintCharsToImages(letters, -1, kRoundLetterHeight, "%s", text.c_str());
@@ -602,7 +600,7 @@ void SceneGameView::ShowLetters(const std::string& text) {
 }
 
 void SceneGameView::FlyInTotalUp() {
-    tavn::CText2D* font = items_.scene.Font(kLargeFont);
+    tavn::CText2D* font = items_.scene.Font(kOverlayFont);
     std::vector<tavn::CImage2D*>& letters = items_.scene.letters;
     const std::string text = kTotalUpText;
     if (font == nullptr || letters.size() < text.size()) return;
@@ -625,7 +623,7 @@ void SceneGameView::HideLetters() {
 
 void SceneGameView::ShowOverlay(Message message) {
     const Overlay overlay = OverlayOf(message);
-    items_.PrintFit(kLargeFont, kOverlay, 0, overlay.maxWidth, overlay.maxHeight, overlay.text);
+    items_.PrintFit(kOverlayFont, kOverlay, 0, overlay.maxWidth, overlay.maxHeight, overlay.text);
     tavn::CImage2D* item = items_.Image(kOverlay);
     if (item == nullptr) return;
     const AnimationSpecs animations = OverlayAnimations(message);
@@ -637,7 +635,7 @@ void SceneGameView::ShowOverlay(Message message) {
 void SceneGameView::HideOverlay() { items_.Hide(items_.Image(kOverlay)); }
 
 void SceneGameView::PrintTimer(int ticksLeft) {
-    tavn::CText2D* font = items_.scene.Font("CardScore Font");
+    tavn::CText2D* font = items_.scene.Font(kCardScoreFont);
     tavn::CImage2D* timer = items_.Image("Game Timer");
     if (font == nullptr || timer == nullptr) return;
     SceneItems::SetColours(*font, TimerColour(ticksLeft), font->gradientColour2);
@@ -646,9 +644,9 @@ void SceneGameView::PrintTimer(int ticksLeft) {
 }
 
 void SceneGameView::PrintScore(uint32_t score, uint32_t target) {
-    if (score < target) items_.SetColours("Game Font", kGrey, kWhite);
-    items_.Print("Game Font", "Score", 0, Number(score));
-    items_.SetColours("Game Font", kRed, kYellow);
+    if (score < target) items_.SetColours(kGameFont, kGrey, kWhite);
+    items_.Print(kGameFont, "Score", 0, Number(score));
+    items_.SetColours(kGameFont, kRed, kYellow);
 }
 
 void SceneGameView::PlaceCardCount(int besideCard) {
@@ -708,7 +706,7 @@ void SceneGameView::FadeCards(CardLight when) {
 }
 
 void SceneGameView::PlaceAnswerLight(int answer) {
-    tavn::CNode3D* drum = items_.Node("Drum keys", answer);
+    tavn::CNode3D* drum = items_.Node(kDrumKeyItem, answer);
     if (drum == nullptr) return;
     items_.scene.lights.SetLightPosition(kGameLights, kGeneralLight, drum->GetPosition() + kAnswerLightOffset);
 }
@@ -716,7 +714,7 @@ void SceneGameView::PlaceAnswerLight(int answer) {
 void SceneGameView::HideAnswers() {
     for (const char* name : kAnswerItems) items_.HideAll(name);
     for (int answer = 0; answer < 2; ++answer) {
-        if (tavn::CNode3D* drum = items_.Node("Drum keys", answer)) drum->SetVisible(false);
+        if (tavn::CNode3D* drum = items_.Node(kDrumKeyItem, answer)) drum->SetVisible(false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ProcessObjects.h"
 #include "game/scene/NamedMedia.h"
+#include "game/scene/SceneNames.h"
 #include "render/CSound.h"
 #include "scene/AnimationNodes.h"
 
@@ -9,8 +10,6 @@ namespace wyndale {
 namespace {
 
 using tavn::AnimationKind;
-
-constexpr int kFloatingLayer = tavn::FrameTables::kFirstOverlayLayer;
 
 bool IsTimer(AnimationKind kind) {
     return kind == AnimationKind::Wait || kind == AnimationKind::Show || kind == AnimationKind::Hide ||
@@ -149,7 +148,7 @@ tavn::CImage2D* SceneItems::Float(const FloatingText& text, ScreenPoint start, f
     image->scaleX = image->scaleY = scale;
     image->blinkInterval = text.blink;
     tavn::CImage2D* item = objects.animatedImages.Add(std::move(image));
-    objects.environment.Tables().Layer(kFloatingLayer).Add(item);
+    objects.environment.Tables().Layer(kOverlayLayer).Add(item);
     Animate(*item, text.animations);
     if (text.stepAtOnce) objects.animatedImages.ImageAnimationStep(item, -1);
     return item;

@@ -1,6 +1,7 @@
 #include "game/gamescreen/ScreenMoneyHost.h"
 
 #include "app/ProcessObjects.h"
+#include "game/scene/SceneNames.h"
 #include "text/TextUtilities.h"
 
 namespace wyndale {
@@ -19,10 +20,10 @@ ScreenMoneyHost::ScreenMoneyHost(GameScene& scene)
     : PlatformMoneyHost(scene.objects.platform, scene.objects.gameSettings, scene.objects.services), items_(scene) {}
 
 void ScreenMoneyHost::CashpotShown(uint32_t value, uint32_t prize) {
-    items_.SetColours("Edmunds Font", kGreen, kGreen);
-    items_.PrintFit("Edmunds Font", "Cashpot Value", 0, -1, kCashpotTextHeight, tavn::FormatThousands(static_cast<int32_t>(value)));
-    items_.SetColours("Edmunds Font", kYellow, kYellow);
-    items_.PrintFit("Edmunds Font", "Cashpot Prize", 0, -1, kCashpotTextHeight, tavn::FormatMoney("for %s", static_cast<int32_t>(prize)));
+    items_.SetColours(kEdmundsFont, kGreen, kGreen);
+    items_.PrintFit(kEdmundsFont, "Cashpot Value", 0, -1, kCashpotTextHeight, tavn::FormatThousands(static_cast<int32_t>(value)));
+    items_.SetColours(kEdmundsFont, kYellow, kYellow);
+    items_.PrintFit(kEdmundsFont, "Cashpot Prize", 0, -1, kCashpotTextHeight, tavn::FormatMoney("for %s", static_cast<int32_t>(prize)));
 }
 
 void ScreenMoneyHost::CashpotHidden() {

@@ -4,13 +4,9 @@
 #pragma once
 
 #include "core/IrrlichtApi.h"
+#include "game/scene/SceneNames.h"
 
 namespace wyndale {
-
-constexpr int kDrumKeys = 28;
-constexpr int kLetterKeys = 26;     // keys 0 to 25: "A" to "Z"
-constexpr int kDeleteKey = 26;
-constexpr int kEnterKey = 27;
 
 // Where one key stands.
 struct DrumKeyPlacement {

@@ -12,6 +12,7 @@
 #include "game/highscores/HighScoreTexts.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/NamedMedia.h"
+#include "game/scene/SceneNames.h"
 #include "render/CSound.h"
 #include "render/CText2D.h"
 #include "scene/CNode3D.h"
@@ -35,13 +36,11 @@ using tavn::CText2D;
 using irr::core::vector3df;
 
 constexpr int kEntryLayer = 1;
-constexpr int kOverlayLayer = tavn::FrameTables::kFirstOverlayLayer;  // the fades show over the next screen
 
 // Name entry.
 const vector3df kEntryCamera{40.441f, 31.649f, -104.997f};
 const vector3df kEntryCameraTarget{40.441f, 31.649f, 156.193f};
 constexpr float kEntryCameraSeconds = 1.0f;
-constexpr const char* kEntryLight = "Enter Highscore";
 const vector3df kEntryLightBehindCamera{0, 0, 75};
 const irr::video::SColorf kDark{0, 0, 0, 1};
 const irr::video::SColorf kEntryLightColour{0.2f, 0.2f, 0.2f, 1.0f};
@@ -91,8 +90,6 @@ constexpr float kHighlightedTimeOutSeconds = 5.0f;
 constexpr float kMinimumSeconds = 2.0f;
 constexpr float kFadeAwaySeconds = 0.5f;
 
-constexpr const char* kHighScoreFont = "HighScore Font";
-constexpr const char* kOverlayFont = "Large overlay font";
 
 // The table keeps signed scores; no game comes near their limit.
 int32_t TableScore(uint32_t score) {
@@ -216,8 +213,8 @@ void NameEntryScreen::LightTheKeyboard() {
 // Each drum grows into its place; its label appears a little later.
 void NameEntryScreen::PlaceKey(int key) {
     const DrumKeyPlacement place = PlaceDrumKey(key, kEntryCamera);
-    drums_[key] = FindNamed<CNode3D>(objects_.media, "Drum keys", key);
-    labels_[key] = FindNamed<CImage2D>(objects_.media, "Drum keys letter", key);
+    drums_[key] = FindNamed<CNode3D>(objects_.media, kDrumKeyItem, key);
+    labels_[key] = FindNamed<CImage2D>(objects_.media, kDrumKeyLabelItem, key);
     if (CNode3D* drum = drums_[key]) {
         drum->SetPosition(place.position.X, place.position.Y, place.position.Z);
         drum->SetUniformScale(place.scale);
@@ -521,7 +518,7 @@ void HighScoreTableScreen::FadeOut(CImage2D& item) {
 
 int EnterHighScore(GameScene& scene, uint32_t score) {
     scene.objects.environment.Tables().SetCurrentLayer(kEntryLayer);
-    scene.lights.LightOn(kGameLights, "Cards");
+    scene.lights.LightOn(kGameLights, kCardsLight);
     const int row = scene.objects.highScores.PositionForScore(TableScore(score));
     if (row < 0 || row >= kHighScoreRows) return -1;
     NameEntryScreen screen(scene, row);

@@ -6,6 +6,7 @@
 #include "app/ProcessObjects.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/NamedMedia.h"
+#include "game/scene/SceneNames.h"
 #include "render/CImage2D.h"
 #include "render/CText2D.h"
 
@@ -17,7 +18,6 @@ namespace wyndale {
 
 namespace {
 
-constexpr const char* kHighScoreFont = "HighScore Font";
 constexpr const char* kTitleText = "HighScores";
 constexpr int kTitleSizeRise = 12;
 constexpr float kTitleX = 400;

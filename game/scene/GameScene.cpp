@@ -33,17 +33,7 @@ using tavn::CText2D;
 constexpr const char* kModule = "InitialiseGameScene";
 constexpr const char* kMediaNotLoaded = "Unable to load game media library";
 
-constexpr int kGameLayer = 0;
-constexpr int kMenuLayer = 2;
-constexpr int kOverlayLayer = 30;  // drawn on every screen
 constexpr int kNoLayer = -1;       // the screen that shows the item chooses its layer
-
-constexpr const char* kGameFont = "Game Font";
-constexpr const char* kEdmundsFont = "Edmunds Font";
-constexpr const char* kCardScoreFont = "CardScore Font";
-constexpr const char* kHighScoreFont = "HighScore Font";
-constexpr const char* kOverlayFont = "Large overlay font";
-constexpr const char* kOptionsFont = "Options Font";
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr uint32_t kOpaqueRed = 0xFFFF0000;
@@ -182,16 +172,16 @@ void AddSwitchedOffLight(GameScene& scene, const SceneLight& light) {
 
 bool AddGameLights(SceneBuild& build) {
     static const SceneLight kLights[] = {
-        {"Options", {0, 30.78f, -111.975f}, {1.75f, 1.75f, 1.75f, 1.0f}, 1750, kSpotLight},
-        {"Cards", {40.441f, 8.149f, -111.975f}, {2.5f, 2.5f, 2.5f, 1.0f}, 750, kSpotLight},
-        {"General", {0, 0, 0}, {0.75f, 0.75f, 0.75f, 1.0f}, 200, kSpotLight},
+        {kOptionsLight, {0, 30.78f, -111.975f}, {1.75f, 1.75f, 1.75f, 1.0f}, 1750, kSpotLight},
+        {kCardsLight, {40.441f, 8.149f, -111.975f}, {2.5f, 2.5f, 2.5f, 1.0f}, 750, kSpotLight},
+        {kGeneralLight, {0, 0, 0}, {0.75f, 0.75f, 0.75f, 1.0f}, 200, kSpotLight},
     };
     for (const SceneLight& light : kLights) AddSwitchedOffLight(build.scene, light);
     return true;
 }
 
 bool AddEntryLight(SceneBuild& build) {
-    AddSwitchedOffLight(build.scene, {"Enter Highscore", {40.441f, 8.149f, -111.975f}, {0.75f, 0.75f, 0.75f, 1.0f}, 100,
+    AddSwitchedOffLight(build.scene, {kEntryLight, {40.441f, 8.149f, -111.975f}, {0.75f, 0.75f, 0.75f, 1.0f}, 100,
                                       kDirectionalLight});
     return true;
 }
@@ -529,8 +519,6 @@ bool LayOutHighScoreTable(SceneBuild& build) {
     return true;
 }
 
-constexpr int kDrumKeys = 28;
-constexpr int kLetterKeys = 26;
 constexpr int kLetterLabelHeight = 64;
 constexpr int kWordLabelHeight = 40;
 
@@ -544,12 +532,12 @@ bool MakeDrumKeys(SceneBuild& build) {
     CText2D* font = scene.Font(kOverlayFont);
     if (font != nullptr) font->shadowOn = false;
     for (int key = 0; key < kDrumKeys; ++key) {
-        CImage2D* label = Find<CImage2D>(scene, "Drum keys letter", key);
+        CImage2D* label = Find<CImage2D>(scene, kDrumKeyLabelItem, key);
         if (font != nullptr && label != nullptr) {
             font->PrintToImageFit(*label, kUnbounded, key < kLetterKeys ? kLetterLabelHeight : kWordLabelHeight, "%s",
                                   DrumKeyLabel(key).c_str());
         }
-        if (CNode3D* drum = Find<CNode3D>(scene, "Drum keys", key)) LightWithBlackSpecular(*drum);
+        if (CNode3D* drum = Find<CNode3D>(scene, kDrumKeyItem, key)) LightWithBlackSpecular(*drum);
     }
     if (font != nullptr) font->shadowOn = true;
     return true;

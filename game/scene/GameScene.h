@@ -4,6 +4,7 @@
 // single-letter items for overlay words, and the fonts registered under their names.
 #pragma once
 
+#include "game/scene/SceneNames.h"
 #include "media/MediaTable.h"
 #include "scene/Fires.h"
 #include "scene/Lights.h"
@@ -25,7 +26,6 @@ class CText2D;
 namespace wyndale {
 
 constexpr int kCardObjects = 52;
-constexpr const char* kGameLights = "Game";  // the light group of the game's scene
 
 struct GameScene {
     explicit GameScene(tavn::ProcessObjects& objects);
