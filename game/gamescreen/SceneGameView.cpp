@@ -104,10 +104,8 @@ bool SceneGameView::Busy(int position) {
 
 void SceneGameView::SetFace(int position, int value) {
     tavn::CNode3D* card = items_.Card(position);
-    const int material = items_.scene.faceMaterial;
-    if (card == nullptr || card->SceneNode() == nullptr || material < 0 || value < 0 || value >= kCardObjects) return;
-    if (static_cast<irr::u32>(material) >= card->SceneNode()->getMaterialCount()) return;
-    card->SceneNode()->getMaterial(static_cast<irr::u32>(material)).setTexture(0, items_.scene.faceTextures[static_cast<size_t>(value)]);
+    if (card == nullptr || value < 0 || value >= kCardObjects) return;
+    PutTexture(*card, items_.scene.faceMaterial, items_.scene.faceTextures[static_cast<size_t>(value)]);
 }
 
 void SceneGameView::ShowFaces(const CardTable& table) {

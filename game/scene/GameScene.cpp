@@ -61,13 +61,6 @@ void SwitchOffLighting(CNode3D& node, const char* textureName) {
     node.SetMaterialColours(false, textureName, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
-// Puts the texture on the base texture layer of one material of the node; nothing for no such material.
-void PutTexture(CNode3D& node, int material, irr::video::ITexture* texture) {
-    irr::scene::ISceneNode* sceneNode = node.SceneNode();
-    if (sceneNode == nullptr || material < 0 || static_cast<irr::u32>(material) >= sceneNode->getMaterialCount()) return;
-    sceneNode->getMaterial(static_cast<irr::u32>(material)).setTexture(kBaseTextureLayer, texture);
-}
-
 // --- Loading picture and media -------------------------------------------------------------------
 
 constexpr const char* kLoadingPicture = "loading.jpg";
@@ -618,6 +611,12 @@ GameScene::GameScene(tavn::ProcessObjects& processObjects)
 tavn::CText2D* GameScene::Font(const char* name) const { return FindNamed<tavn::CText2D>(objects.media, name); }
 
 bool GameScene::SecondArchive() const { return objects.archive.secondArchive; }
+
+void PutTexture(CNode3D& node, int material, irr::video::ITexture* texture) {
+    irr::scene::ISceneNode* sceneNode = node.SceneNode();
+    if (sceneNode == nullptr || material < 0 || static_cast<irr::u32>(material) >= sceneNode->getMaterialCount()) return;
+    sceneNode->getMaterial(static_cast<irr::u32>(material)).setTexture(kBaseTextureLayer, texture);
+}
 
 SceneBuild::SceneBuild(GameScene& builtScene, std::span<const tavn::MediaEntry> media)
     : scene(builtScene), mediaTable(media) {}

@@ -55,4 +55,7 @@ bool InitialiseGameScene(GameScene& scene);
 // As above with another media table in place of the game's.
 bool InitialiseGameScene(GameScene& scene, std::span<const tavn::MediaEntry> mediaTable);
 
+// Puts the texture on the base texture layer of one material of the node; nothing for no such material.
+void PutTexture(tavn::CNode3D& node, int material, irr::video::ITexture* texture);
+
 }  // namespace wyndale
