@@ -8,12 +8,9 @@
 #include "GameSceneRig.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/gamescreen/GameMoney.h"
-#include "game/scene/GameScene.h"
-#include "sys/DesktopWindows.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -50,28 +47,11 @@ void RunMenu(benchmark::State& state, tavn::ProcessObjects& objects, wyndale::Ga
 }
 
 void FrontEndFrame(benchmark::State& state) {
-    if (!tavn::sys::DisplayAvailable()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    ArchiveFolder folder;
-    std::unique_ptr<tavn::ProcessObjects> objects = OpenedObjects(static_cast<int32_t>(state.range(0)));
-    if (!objects) {
-        state.SkipWithError("device did not open");
-        return;
-    }
-    objects->platform.Attach(tavn::PlatformNone);
-    {
-        wyndale::GameScene scene(*objects);
-        if (wyndale::InitialiseGameScene(scene)) {
-            state.SetLabel(objects->environment.Device().DriverName());
-            objects->environment.Pacer().SetCap(0);
-            RunMenu(state, *objects, scene);
-        } else {
-            state.SkipWithError("the scene was not built");
-        }
-    }
-    Close(*objects);
+    RunOnGameScene(state, [&](tavn::ProcessObjects& objects, wyndale::GameScene& scene) {
+        objects.platform.Attach(tavn::PlatformNone);
+        objects.environment.Pacer().SetCap(0);
+        RunMenu(state, objects, scene);
+    });
 }
 BENCHMARK(FrontEndFrame)->Arg(7)->Arg(9)->Arg(8)->Iterations(200)->Unit(benchmark::kMillisecond);
 

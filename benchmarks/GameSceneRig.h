@@ -6,6 +6,10 @@
 #include "app/ProcessObjects.h"
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
+#include "game/scene/GameScene.h"
+#include "sys/DesktopWindows.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,4 +56,31 @@ inline std::unique_ptr<tavn::ProcessObjects> OpenedObjects(int32_t driver = kOpe
 inline void Close(tavn::ProcessObjects& objects) {
     objects.ReleaseMedia();
     objects.environment.TeardownEnvironment();
+}
+
+// Runs `screen(objects, scene)` on the game scene built with the driver of the benchmark's first
+// argument, in a folder of the run's archives; the benchmark is skipped without a display, a
+// device or a scene.
+template <class Screen>
+void RunOnGameScene(benchmark::State& state, Screen screen) {
+    if (!tavn::sys::DisplayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ArchiveFolder folder;
+    std::unique_ptr<tavn::ProcessObjects> objects = OpenedObjects(static_cast<int32_t>(state.range(0)));
+    if (!objects) {
+        state.SkipWithError("device did not open");
+        return;
+    }
+    {
+        wyndale::GameScene scene(*objects);
+        if (wyndale::InitialiseGameScene(scene)) {
+            state.SetLabel(objects->environment.Device().DriverName());
+            screen(*objects, scene);
+        } else {
+            state.SkipWithError("the scene was not built");
+        }
+    }
+    Close(*objects);
 }

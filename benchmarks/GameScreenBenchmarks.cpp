@@ -10,12 +10,8 @@
 #include "GameSceneRig.h"
 #include "game/cards/CardTable.h"
 #include "game/gamescreen/SceneGameView.h"
-#include "game/scene/GameScene.h"
-#include "sys/DesktopWindows.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -46,40 +42,22 @@ void BusyMoment(wyndale::SceneGameView& view, const wyndale::CardTable& table, u
 }
 
 void GameScreenFrame(benchmark::State& state) {
-    if (!tavn::sys::DisplayAvailable()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    ArchiveFolder folder;
-    std::unique_ptr<tavn::ProcessObjects> objects = OpenedObjects(static_cast<int32_t>(state.range(0)));
-    if (!objects) {
-        state.SkipWithError("device did not open");
-        return;
-    }
-    {
-        wyndale::GameScene scene(*objects);
-        if (!wyndale::InitialiseGameScene(scene)) {
-            state.SkipWithError("the scene was not built");
-            Close(*objects);
-            return;
-        }
-        state.SetLabel(objects->environment.Device().DriverName());
+    RunOnGameScene(state, [&](tavn::ProcessObjects& objects, wyndale::GameScene& scene) {
         wyndale::SceneGameView view(scene);
-        wyndale::CardTable table(objects->services.Generator());
+        wyndale::CardTable table(objects.services.Generator());
         const bool playing = state.range(1) != 0;
         if (playing) DealAndTake(view, table);
-        objects->environment.Pacer().SetCap(0);
+        objects.environment.Pacer().SetCap(0);
         int frame = 0;
         for (auto _ : state) {
             if (playing && frame++ % kEventEvery == 0) BusyMoment(view, table, 5000 + static_cast<uint32_t>(frame));
-            objects->environment.BeginFrame();
+            objects.environment.BeginFrame();
             view.StepCamera();
-            objects->environment.EndFrame();
+            objects.environment.EndFrame();
         }
         view.LeaveGame();
         view.ReleaseGameObjects();
-    }
-    Close(*objects);
+    });
 }
 // Second argument 0: the scene alone as the game leaves it, for what the round adds.
 BENCHMARK(GameScreenFrame)->ArgsProduct({{7, 9, 8}, {0, 1}})->MinTime(3.0)->Unit(benchmark::kMillisecond);

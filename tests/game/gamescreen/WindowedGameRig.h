@@ -7,36 +7,17 @@
 #include "core/EnvironmentRig.h"
 #include "game/GameMain.h"
 #include "game/GameSettingsDefinition.h"
+#include "game/ScreenClock.h"
 #include "game/cards/ArchiveDeckSource.h"
 #include "game/scene/GameScene.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
 namespace wyndale::test {
-
-// Time that creeps on by a microsecond a reading and jumps to the end of every wait of the frame
-// pacer, so frames follow each other at the game's rate without waiting; read by the engine's
-// threads too.
-class FrameClock final : public tavn::sys::TimeSource {
-public:
-    uint32_t TickCount() const override { return static_cast<uint32_t>(micros_.load() / 1000); }
-    uint64_t PerformanceCount() const override { return ++micros_; }
-    uint64_t PerformanceFrequency() const override { return 1'000'000; }
-    tavn::sys::LocalTime LocalNow() const override { return {2011, 3, 1, 7, 10, 4, 5, 0}; }
-    void SleepUntil(uint64_t dueCount) const override {
-        uint64_t now = micros_.load();
-        while (now < dueCount && !micros_.compare_exchange_weak(now, dueCount)) {
-        }
-    }
-
-private:
-    mutable std::atomic<uint64_t> micros_{1'000'000'000};
-};
 
 class WindowedGameTest : public ::testing::Test {
 protected:
@@ -72,7 +53,7 @@ protected:
 
     static constexpr int32_t kOpenGlDriver = 7;
     tavn::test::TestFolder folder;
-    FrameClock clock;
+    ScreenClock clock;
     std::unique_ptr<tavn::test::DisplayGuard> guard;
     std::unique_ptr<tavn::ProcessObjects> objects;
     std::unique_ptr<GameScene> scene;
