@@ -2,9 +2,16 @@
 // object goes. Exported functions are looked up by name at each use.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace tavn::sys {
+
+// The paths of the shared modules the process has loaded now.
+std::set<std::string> LoadedModules();
+
+// Keeps every module loaded since the snapshot until the process ends, whoever unloads it.
+void KeepModulesLoadedSince(const std::set<std::string>& before);
 
 class SharedLibrary {
 public:
