@@ -81,12 +81,20 @@ void DeckSolver::TurnOnto(int level) {
         AddNode(Node{kFullTableau, open, 0, -1, rank8, kTurnedTo, level8});
         return;
     }
-    const size_t known = tableaus_.size();  // tableaus reached on this level are not turned from
+    // Tableaus reached on this level are not turned from. The plays are taken in one pass with no
+    // branch, as about half the tableaus have one; the nodes are made after.
+    const size_t known = tableaus_.size();
+    turning_.resize(known);
+    size_t count = 0;
     for (size_t index = 0; index < known; ++index) {
         const TableauMask plays = TakePlays(index, rank);
-        if (plays == 0) continue;
-        const Reached& reached = tableaus_[index];
-        nodes_.push_back(Node{reached.mask, reached.open, plays, reached.firstNode, rank8, kTurnedTo, level8});
+        turning_[count] = Turning{static_cast<uint32_t>(index), plays};
+        count += plays != 0 ? 1 : 0;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const Reached& reached = tableaus_[turning_[k].tableau];
+        nodes_.push_back(
+            Node{reached.mask, reached.open, turning_[k].plays, reached.firstNode, rank8, kTurnedTo, level8});
     }
 }
 
