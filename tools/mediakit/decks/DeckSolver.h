@@ -60,6 +60,12 @@ private:
         int32_t firstNode = 0;  // the node that first reached it
     };
 
+    // A tableau a level's turn is made from, while its turned node waits to be made.
+    struct Turning {
+        uint32_t tableau = 0;   // a tableau turned from
+        TableauMask plays = 0;  // the plays its turned node makes
+    };
+
     void PrepareDeal(const Deal& deal);
     TableauMask OpenAfter(const Node& node, int played) const;  // the open cards once it is played
     void TurnOnto(int level);              // the level's start nodes: every known tableau, turned
@@ -77,10 +83,6 @@ private:
     std::array<TableauMask, kTableauCards> covering_{};   // cards on top of each tableau card
     std::array<TableauMask, kTableauCards> lyingOn_{};    // cards each tableau card lies on
     std::vector<Node> nodes_;                             // every node of the deal, in order made
-    struct Turning {
-        uint32_t tableau = 0;   // a tableau turned from
-        TableauMask plays = 0;  // the plays its turned node makes
-    };
     std::vector<Turning> turning_;                        // the level's turned nodes, while being made
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
     // Per tableau, its open cards not yet played from it. Apart from the tableaus, as every play
