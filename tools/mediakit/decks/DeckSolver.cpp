@@ -34,22 +34,28 @@ void DeckSolver::PrepareDeal(const Deal& deal) {
     }
     nodes_.clear();
     tableaus_.clear();
-    wasteRanks_.clear();
+    unplayed_.clear();
     seen_.Clear();
 }
 
+TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
+    const TableauMask plays = unplayed_[tableau] & playableOnto_[rank];
+    unplayed_[tableau] &= ~plays;
+    return plays;
+}
+
 bool DeckSolver::AddNode(const Node& node) {
-    const uint32_t next = static_cast<uint32_t>(nodes_.size());
+    const auto next = static_cast<int32_t>(nodes_.size());
     bool added = false;
     const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
     if (added) {
-        tableaus_.push_back(Reached{node.mask, node.open, static_cast<int32_t>(next)});
-        wasteRanks_.push_back(0);
+        tableaus_.push_back(Reached{node.mask, node.open, next});
+        unplayed_.push_back(node.open);
     }
-    const auto rankBit = static_cast<uint16_t>(1u << node.rank);
-    if ((wasteRanks_[number] & rankBit) != 0) return false;
-    wasteRanks_[number] |= rankBit;
+    const TableauMask plays = TakePlays(number, node.rank);
+    if (!added && plays == 0) return false;
     nodes_.push_back(node);
+    nodes_.back().plays = plays;  // set in place: a copy just written would wait on the store
     return true;
 }
 
@@ -72,27 +78,32 @@ void DeckSolver::TurnOnto(int level) {
         for (int p = 0; p < kTableauCards; ++p) {
             if ((covering_[p] & kFullTableau) == 0) open |= Bit(p);
         }
-        AddNode(Node{kFullTableau, open, -1, rank8, kTurnedTo, level8});
+        AddNode(Node{kFullTableau, open, 0, -1, rank8, kTurnedTo, level8});
         return;
     }
-    const auto rankBit = static_cast<uint16_t>(1u << rank);
-    const size_t known = tableaus_.size();  // tableaus reached on this level are not turned from
+    // Tableaus reached on this level are not turned from. The plays are taken in one pass with no
+    // branch, as about half the tableaus have one; the nodes are made after.
+    const size_t known = tableaus_.size();
+    turning_.resize(known);
+    size_t count = 0;
     for (size_t index = 0; index < known; ++index) {
-        if ((wasteRanks_[index] & rankBit) != 0) continue;
-        wasteRanks_[index] |= rankBit;  // with no play the pair leads nowhere, now or later
-        const Reached& reached = tableaus_[index];
-        if ((reached.open & playableOnto_[rank]) != 0) {
-            nodes_.push_back(Node{reached.mask, reached.open, reached.firstNode, rank8, kTurnedTo, level8});
-        }
+        const TableauMask plays = TakePlays(index, rank);
+        turning_[count] = Turning{static_cast<uint32_t>(index), plays};
+        count += plays != 0 ? 1 : 0;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const Reached& reached = tableaus_[turning_[k].tableau];
+        nodes_.push_back(
+            Node{reached.mask, reached.open, turning_[k].plays, reached.firstNode, rank8, kTurnedTo, level8});
     }
 }
 
 int DeckSolver::ExpandFrom(size_t first) {
     for (size_t index = first; index < nodes_.size(); ++index) {
         const Node node = nodes_[index];
-        for (TableauMask plays = node.open & playableOnto_[node.rank]; plays != 0; plays &= plays - 1) {
+        for (TableauMask plays = node.plays; plays != 0; plays &= plays - 1) {
             const int p = std::countr_zero(plays);
-            const Node next{node.mask & ~Bit(p), OpenAfter(node, p), static_cast<int32_t>(index), rankOf_[p],
+            const Node next{node.mask & ~Bit(p), OpenAfter(node, p), 0, static_cast<int32_t>(index), rankOf_[p],
                             static_cast<int8_t>(p), node.level};
             if (!AddNode(next)) continue;
             if (next.mask == 0) return static_cast<int>(nodes_.size() - 1);

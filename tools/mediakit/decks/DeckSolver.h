@@ -38,16 +38,19 @@ public:
 private:
     static constexpr int8_t kTurnedTo = -1;  // a node whose waste card was just turned from the stock
 
-    // A tableau with a waste rank on top. Plays depend on nothing else, so each pair is expanded
-    // once per deal: on a later level it can reach nothing that the first expansion did not.
+    // A tableau with a waste rank on top, and the plays it is to make. A play leads to the same
+    // node whichever waste rank it is made from, so each play from a tableau is made once per deal,
+    // by the first node to reach the tableau with a rank that allows it: on a later level it can
+    // reach nothing that the first play did not.
     struct Node {
-        TableauMask mask = 0;  // tableau cards still on the table
-        TableauMask open = 0;  // those of them no other card lies on
-        int32_t parent = -1;   // node played from, or for a turned node the node whose tableau
-                               // was first reached (-1 at the deal)
-        int8_t rank = 0;       // rank of the waste card
-        int8_t played = 0;     // tableau position played to get here, or kTurnedTo
-        int8_t level = 0;      // stock turns made to get here
+        TableauMask mask = 0;   // tableau cards still on the table
+        TableauMask open = 0;   // those of them no other card lies on
+        TableauMask plays = 0;  // the open cards this node plays
+        int32_t parent = -1;    // node played from, or for a turned node the node whose tableau
+                                // was first reached (-1 at the deal)
+        int8_t rank = 0;        // rank of the waste card
+        int8_t played = 0;      // tableau position played to get here, or kTurnedTo
+        int8_t level = 0;       // stock turns made to get here
     };
 
     // A distinct tableau of the deal, in the order first reached.
@@ -57,11 +60,20 @@ private:
         int32_t firstNode = 0;  // the node that first reached it
     };
 
+    // A tableau a level's turn is made from, while its turned node waits to be made.
+    struct Turning {
+        uint32_t tableau = 0;   // a tableau turned from
+        TableauMask plays = 0;  // the plays its turned node makes
+    };
+
     void PrepareDeal(const Deal& deal);
     TableauMask OpenAfter(const Node& node, int played) const;  // the open cards once it is played
     void TurnOnto(int level);              // the level's start nodes: every known tableau, turned
     int ExpandFrom(size_t first);          // plays from nodes[first..]; node of a cleared tableau or -1
-    bool AddNode(const Node& node);        // false when its (tableau, rank) pair is known
+    bool AddNode(const Node& node);        // false when it has no play not made before (and is not
+                                           // the first to reach its tableau)
+    TableauMask TakePlays(size_t tableau, int rank);  // its open cards playable onto the rank and not
+                                                      // yet played, from then on counted as played
     std::vector<int> MovesTo(int node) const;
 
     int stockTurns_;                                      // turns the stock allows
@@ -71,10 +83,11 @@ private:
     std::array<TableauMask, kTableauCards> covering_{};   // cards on top of each tableau card
     std::array<TableauMask, kTableauCards> lyingOn_{};    // cards each tableau card lies on
     std::vector<Node> nodes_;                             // every node of the deal, in order made
+    std::vector<Turning> turning_;                        // the level's turned nodes, while being made
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
-    // Per tableau, bit r: expanded (or found without plays) with waste rank r. Apart from the
-    // tableaus, as every play reads it: kept small, it stays in the nearest cache.
-    std::vector<uint16_t> wasteRanks_;
+    // Per tableau, its open cards not yet played from it. Apart from the tableaus, as every play
+    // reads it: kept small, it stays in the nearest caches.
+    std::vector<TableauMask> unplayed_;
     TableauTable seen_;                                   // numbers of the tableaus reached
     uint64_t statesVisited_ = 0;                          // nodes made over every solve
 };

@@ -1,4 +1,4 @@
-// Linear probing from a multiplicative hash.
+// Growing and clearing the table; the look-up is inline in the header.
 #include "decks/TableauTable.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@ namespace wyndale::mediakit {
 namespace {
 
 constexpr size_t kInitialSlots = size_t{1} << 14;  // grows to fit the largest deal seen
-constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
 
 }  // namespace
 
@@ -20,29 +19,6 @@ void TableauTable::Clear() {
     if (++generation_ <= kLastGeneration) return;
     std::fill(slots_.begin(), slots_.end(), Slot{});
     generation_ = 1;
-}
-
-size_t TableauTable::Home(TableauMask mask) const {
-    return static_cast<size_t>((uint64_t{mask} * kHashMultiplier) >> homeShift_);
-}
-
-uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool& added) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
-    const size_t wrap = slots_.size() - 1;
-    for (size_t index = Home(mask);; index = (index + 1) & wrap) {
-        Slot& slot = slots_[index];
-        const bool used = (slot.tag >> kGenerationShift) == generation_;
-        if (used && slot.mask == mask) {
-            added = false;
-            return slot.tag & kNumberBits;
-        }
-        if (!used) {
-            slot = Slot{mask, (generation_ << kGenerationShift) | (number & kNumberBits)};
-            ++size_;
-            added = true;
-            return number & kNumberBits;
-        }
-    }
 }
 
 void TableauTable::Grow() {

@@ -29,6 +29,7 @@ private:
     static constexpr uint32_t kNumberBits = kMostTableaus - 1;  // low bits of a slot's tag
     static constexpr int kGenerationShift = 24;                 // the generation above them
     static constexpr uint32_t kLastGeneration = 0xFF;
+    static constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
 
     struct Slot {
         TableauMask mask = 0;  // the tableau
@@ -43,5 +44,30 @@ private:
     size_t size_ = 0;           // tableaus held
     uint32_t generation_ = 1;   // generation of the slots in use
 };
+
+// Linear probing from a multiplicative hash; inline, as every play the solver makes looks its
+// tableau up.
+inline size_t TableauTable::Home(TableauMask mask) const {
+    return static_cast<size_t>((uint64_t{mask} * kHashMultiplier) >> homeShift_);
+}
+
+inline uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool& added) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    const size_t wrap = slots_.size() - 1;
+    for (size_t index = Home(mask);; index = (index + 1) & wrap) {
+        Slot& slot = slots_[index];
+        const bool used = (slot.tag >> kGenerationShift) == generation_;
+        if (used && slot.mask == mask) {
+            added = false;
+            return slot.tag & kNumberBits;
+        }
+        if (!used) {
+            slot = Slot{mask, (generation_ << kGenerationShift) | (number & kNumberBits)};
+            ++size_;
+            added = true;
+            return number & kNumberBits;
+        }
+    }
+}
 
 }  // namespace wyndale::mediakit
