@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +46,7 @@ protected:
     void SetUp() override {
         if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
         guard = std::make_unique<DisplayGuard>();
-        for (const char* archive : {kFirstArchive, "Sounds.fsp"}) {
-            std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
-        }
+        folder.LinkRunFiles({kFirstArchive, "Sounds.fsp"});
         OpenScene();
     }
 
