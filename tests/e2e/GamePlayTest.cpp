@@ -104,9 +104,11 @@ protected:
         EXPECT_EQ(game->priceOfPlay, kStandardPence);
     }
 
-    // Takes the deal and plays its best line through; the round's end record.
-    RecallRecord ClearRound(const char* playPicture = nullptr, const char* bonusPicture = nullptr) {
-        if (!guide->CurrentDeal()->accepted) {
+    // Takes the round's deal unless it was taken already, and plays its best line through; the
+    // round's end record.
+    enum class Deck { Offered, Taken };
+    RecallRecord ClearRound(Deck deck = Deck::Offered, const char* playPicture = nullptr, const char* bonusPicture = nullptr) {
+        if (deck == Deck::Offered) {
             EXPECT_TRUE(guide->AnswerDeal(true));
         }
         const std::optional<RecalledDeal> deal = guide->CurrentDeal();
@@ -175,14 +177,14 @@ TEST_F(GamePlayTest, TwoClearedRoundsOfferThePrizeAndYesCollectsIt) {
     ASSERT_TRUE(guide->AnswerDeal(true));
     EXPECT_TRUE(tavn::test::WaitUntil([&] { return TableauLaidOut(); }, 5s));
 
-    const RecallRecord first = ClearRound("round-in-play.png");
+    const RecallRecord first = ClearRound(Deck::Taken, "round-in-play.png");
     EXPECT_EQ(first.Text("ending"), "cleared");
     EXPECT_GT(first.Number("bonus").value_or(0), 0);
     EXPECT_GE(ScoreOf(first), firstTarget);
     EXPECT_EQ(first.Text("outcome"), "next-round");
     EXPECT_GT(first.Number("next-target").value_or(0), ScoreOf(first)) << "the next round's target lies above the score";
 
-    const RecallRecord second = ClearRound(nullptr, "bonus-count.png");
+    const RecallRecord second = ClearRound(Deck::Offered, nullptr, "bonus-count.png");
     EXPECT_EQ(second.Text("outcome"), "offer-prize");
     const std::optional<RecallRecord> offer = guide->WaitForEvent(recall_event::kPrizeOffer, 0, 10s);
     ASSERT_TRUE(offer);
