@@ -1,5 +1,6 @@
 #include "support/TerminalPlayer.h"
 
+#include "support/ProgramRun.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -94,16 +95,33 @@ void TerminalPlayer::CloseWindow() const {
 }
 
 std::optional<uint32_t> TerminalPlayer::Pixel(int x, int y) const {
+    const std::vector<uint32_t> pixel = Pixels(x, y, 1, 1);
+    if (pixel.empty()) return std::nullopt;
+    return pixel.front();
+}
+
+std::vector<uint32_t> TerminalPlayer::Pixels(int left, int top, int width, int height) const {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || window_.empty()) return std::nullopt;
+    if (display == nullptr) return {};
+    std::vector<uint32_t> colours;
     const Window window = std::strtoul(window_.c_str(), nullptr, 10);
-    std::optional<uint32_t> colour;
-    if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
-        colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    if (XImage* image = window_.empty() ? nullptr
+                                         : XGetImage(display, window, left, top, static_cast<unsigned>(width),
+                                                     static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+        colours.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) colours.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
         XDestroyImage(image);
     }
     XCloseDisplay(display);
-    return colour;
+    return colours;
+}
+
+bool TerminalPlayer::SaveScreenshot(const std::string& path) const {
+    if (window_.empty()) return false;
+    const std::string command = "import -window " + window_ + " " + ShellQuoted(path) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 bool TerminalPlayer::Running() {

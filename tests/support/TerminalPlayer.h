@@ -35,6 +35,10 @@ public:
     void CloseWindow() const;
     // The colour the window shows at the point, as 0xRRGGBB; none when it cannot be read.
     std::optional<uint32_t> Pixel(int x, int y) const;
+    // The colours of a rectangle of the window, row by row, as 0xRRGGBB; empty when it cannot be read.
+    std::vector<uint32_t> Pixels(int left, int top, int width, int height) const;
+    // Saves what the window shows as a picture file (its type from the name's ending).
+    bool SaveScreenshot(const std::string& path) const;
 
     bool Running();
     // The exit status once the program ended in time; none otherwise (it keeps running).

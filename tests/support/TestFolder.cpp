@@ -25,6 +25,10 @@ TestFolder::~TestFolder() {
     std::filesystem::remove_all(path_, error);
 }
 
+void TestFolder::LinkRunFiles(std::initializer_list<std::string> names) const {
+    for (const std::string& name : names) std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + name, File(name));
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

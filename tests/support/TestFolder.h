@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
 
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Links files of the build's run folder (its media archives) into the folder by their names.
+    void LinkRunFiles(std::initializer_list<std::string> names) const;
 
 private:
     std::string path_;      // the temporary folder

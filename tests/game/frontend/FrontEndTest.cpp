@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,9 +122,7 @@ protected:
     void SetUp() override {
         if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
         guard = std::make_unique<DisplayGuard>();
-        for (const char* archive : {"data.fsp", "data5.fsp", "Sounds.fsp"}) {
-            std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
-        }
+        folder.LinkRunFiles({"data.fsp", "data5.fsp", "Sounds.fsp"});
         tavn::test::WriteText(folder.File("User.ini"), "[Window Coords]=[" + std::to_string(kWindowLeft) + "," +
                                                            std::to_string(kWindowTop) + "]\n");
         tavn::ProcessConfig config = tavn::ProcessConfig::FromTerminalBuild(MakeGameSettingsDefinition({}));

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace wyndale::test {
@@ -24,9 +23,7 @@ protected:
     void SetUp() override {
         if (!tavn::test::DisplayGuard::Available()) GTEST_SKIP() << "no display";
         guard = std::make_unique<tavn::test::DisplayGuard>();
-        for (const char* archive : {kFirstArchive, "Sounds.fsp", kDeckArchive}) {
-            std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
-        }
+        folder.LinkRunFiles({kFirstArchive, "Sounds.fsp", kDeckArchive});
         tavn::ProcessConfig config = tavn::ProcessConfig::FromTerminalBuild(MakeGameSettingsDefinition({}));
         config.clock = &clock;
         objects = std::make_unique<tavn::ProcessObjects>(std::move(config));

@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -27,7 +26,6 @@
 namespace wyndale {
 namespace {
 
-namespace fs = std::filesystem;
 using tavn::test::DisplayGuard;
 using test::ScreenClock;
 
@@ -181,9 +179,7 @@ protected:
     void SetUp() override {
         if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
         guard.emplace();
-        for (const char* archive : {kFirstArchive, "Sounds.fsp"}) {
-            fs::create_symlink(fs::path(WYNDALE_RUN_DIR) / archive, folder.File(archive));
-        }
+        folder.LinkRunFiles({kFirstArchive, "Sounds.fsp"});
         // Sounds play on OpenAL's silent output, so that a test can see which of them started.
         tavn::test::WriteText(folder.File("alsoft.conf"), "[general]\ndrivers = null\n");
         setenv("ALSOFT_CONF", folder.File("alsoft.conf").c_str(), 1);

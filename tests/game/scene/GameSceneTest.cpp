@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,9 +47,7 @@ protected:
     void SetUp() override {
         if (!DisplayGuard::Available()) GTEST_SKIP() << "no display";
         guard = std::make_unique<DisplayGuard>();
-        for (const char* archive : {kFirstArchive, "Sounds.fsp"}) {
-            std::filesystem::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
-        }
+        folder.LinkRunFiles({kFirstArchive, "Sounds.fsp"});
         OpenScene();
     }
 
