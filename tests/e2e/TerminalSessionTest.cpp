@@ -7,7 +7,10 @@
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
 #include "base/SystemServices.h"
+#include "game/GameSettingsDefinition.h"
+#include "persist/GameSettingsFile.h"
 #include "platform/HostSimulator.h"
+#include "support/GuidedPlayer.h"
 #include "support/TerminalPlayer.h"
 #include "support/TestFolder.h"
 
@@ -34,8 +37,18 @@ constexpr int kPlayDrumX = 545, kPlayDrumY = 445;
 // "\u00a30.00" leaves dark.
 constexpr int kCreditX = 700, kCreditY = 105;
 
+constexpr float kUnderPaid = -5000;  // a "Main" balance this low plays the easiest level
 constexpr auto kWindowWait = 30s;  // the window opens once every archive is loaded
+constexpr int kBuyingTouches = 5;
 constexpr auto kSettle = 3s;       // the camera's first move and the displays' fades are over
+
+// The stakes the host took, as its ledger shows the requests.
+int StakeRequests(const test::HostSimulator& host) {
+    const auto requests = host.Requests();
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
+        return request.starts_with("XUSE") || request.starts_with("CUSE");
+    }));
+}
 
 // A run folder holding the build's media archives, as a terminal's folder does.
 class TerminalSession : public ::testing::Test {
@@ -48,9 +61,7 @@ protected:
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
         savedSanitizer = sanitizer != nullptr ? std::optional<std::string>(sanitizer) : std::nullopt;
         ::setenv("ASAN_OPTIONS", (savedSanitizer.value_or("") + ":detect_leaks=0").c_str(), 1);
-        for (const char* archive : {wyndale::kFirstArchive, "Sounds.fsp", wyndale::kDeckArchive}) {
-            fs::create_symlink(std::string(WYNDALE_RUN_DIR) + "/" + archive, folder.File(archive));
-        }
+        folder.LinkRunFiles({wyndale::kFirstArchive, "Sounds.fsp", wyndale::kDeckArchive});
     }
 
     void TearDown() override {
@@ -67,6 +78,26 @@ protected:
         player.emplace("wyndale");
         ASSERT_TRUE(player->WaitForWindow(kWindowWait)) << test::ReadText("program.err");
         std::this_thread::sleep_for(kSettle);
+    }
+
+    // The terminal's "Main" payout balance, which decides the game's level.
+    static void SetMainBalance(float balance) {
+        fs::create_directories("variable");
+        SystemServices services;
+        services.SetVariablePath("variable");
+        GameSettingsFile settings(services, wyndale::MakeGameSettingsDefinition({}));
+        settings.SetBalance(wyndale::kMainVariable, balance);
+        ASSERT_TRUE(settings.Save());
+    }
+
+    // Touches the play drum until the host has taken its stake for the game: touches are ignored
+    // while the camera still moves. Whether the host counts stakesAfter stakes in time.
+    bool BuyGame(const test::HostSimulator& host, int stakesAfter) {
+        for (int touch = 0; touch < kBuyingTouches; ++touch) {
+            player->Touch(kPlayDrumX, kPlayDrumY);
+            if (test::WaitUntil([&] { return StakeRequests(host) == stakesAfter; }, 1500ms)) return true;
+        }
+        return false;
     }
 
     // The credit display shows one pound.
@@ -105,14 +136,6 @@ protected:
     std::optional<std::string> savedSanitizer;  // the test process's own sanitizer options
 };
 
-// The stakes the host took, as its ledger shows the requests.
-int StakeRequests(const test::HostSimulator& host) {
-    const auto requests = host.Requests();
-    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
-        return request.starts_with("XUSE") || request.starts_with("CUSE");
-    }));
-}
-
 TEST_F(TerminalSession, LeftIdleTheTerminalPressesTheMenuDrumAndEndsCleanly) {
     Start("");
     EXPECT_EQ(player->WaitForExit(60s), 0) << test::ReadText("program.err");
@@ -132,19 +155,43 @@ TEST_F(TerminalSession, NotAffordableATouchOnThePlayDrumTakesNothing) {
     EXPECT_EQ(host.Command("status"), "ok credit=50 bank=0");
 }
 
-// The open host's coins show on the credit display and the play drum takes the price once.
-TEST_F(TerminalSession, CoinsAtTheOpenHostShowAndThePlayDrumTakesThePriceOnce) {
+// The open host's coins show on the credit display, the play drum takes the price once, the best
+// lines of the dealt deals win the first prize, and the host banks exactly what the terminal paid.
+TEST_F(TerminalSession, AtTheOpenHostCoinsPayForAGameWhosePrizeTheHostBanks) {
+    SetMainBalance(kUnderPaid);
     test::HostSimulator host({"--protocol", "open", "--extended", "--golden-ticket", "1"});
     ASSERT_TRUE(host.Ready());
     Start("open");
     ASSERT_EQ(host.Command("coin 100"), "ok");
-    ASSERT_TRUE(test::WaitUntil([&] { return ShowsOnePound(); }, 5s))
-        << "the credit display shows the coins";
-    player->Touch(kPlayDrumX, kPlayDrumY);
-    ASSERT_TRUE(test::WaitUntil([&] { return StakeRequests(host) == 1; }, 5s));
+    ASSERT_TRUE(test::WaitUntil([&] { return ShowsOnePound(); }, 5s)) << "the credit display shows the coins";
+    ASSERT_TRUE(BuyGame(host, 1));
     EXPECT_EQ(host.Command("status"), "ok credit=0 bank=0");
-    std::this_thread::sleep_for(3s);
+
+    wyndale::test::GuidedPlayer guide(*player);
+    ASSERT_TRUE(guide.WaitForOpenDeal(60s));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(guide.AnswerDeal(true));
+        const auto moves = wyndale::test::ReadLine(guide.CurrentDeal()->bestLine);
+        ASSERT_TRUE(moves);
+        const size_t from = guide.RecordCount();
+        ASSERT_EQ(guide.Play(*moves), moves->size());
+        ASSERT_TRUE(guide.WaitForEvent(wyndale::recall_event::kRoundEnd, from, 120s));
+    }
+    ASSERT_TRUE(guide.AnswerPrize(true));
+    const auto paid = guide.WaitForEvent(wyndale::recall_event::kPaid, 0, 10s);
+    ASSERT_TRUE(paid);
+    const int64_t prize = paid->Number("amount").value_or(0);
+    EXPECT_GT(prize, 0);
+    const std::string banked = "ok credit=0 bank=" + std::to_string(prize);
+    EXPECT_TRUE(test::WaitUntil([&] { return host.Command("status") == banked; }, 20s)) << host.Command("status");
+    ASSERT_TRUE(guide.WaitForEvent(wyndale::recall_event::kEnd, 0, 20s));
+
+    EXPECT_EQ(Close(), 0) << test::ReadText("program.err");
+    EXPECT_EQ(host.Command("status"), banked);
     EXPECT_EQ(StakeRequests(host), 1);
+    EXPECT_EQ(JournalTotal("Total Cash Won"), prize);
+    EXPECT_EQ(guide.Game()->paid, prize);
 }
 
 // Power cuts at random moments of a game: the next start loads every file, each stake was taken
@@ -159,8 +206,7 @@ TEST_F(TerminalSession, APowerCutInTheMiddleOfAGameLosesNothing) {
         ASSERT_EQ(host.Command("coin 100"), "ok");
         Start("open");
         ASSERT_TRUE(test::WaitUntil([&] { return ShowsOnePound(); }, 5s));
-        player->Touch(kPlayDrumX, kPlayDrumY);
-        ASSERT_TRUE(test::WaitUntil([&] { return StakeRequests(host) == cut; }, 5s));
+        ASSERT_TRUE(BuyGame(host, cut));
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 15'000)(random)));
         player->Signal(SIGKILL);
         ASSERT_TRUE(player->WaitForExit(5s));
