@@ -3,7 +3,9 @@
 
 #include "game/GameMain.h"
 #include "game/cards/ArchiveDeckSource.h"
+#include "game/highscores/DrumKeyboard.h"
 #include "game/recall/RecallReader.h"
+#include "persist/HighScoreTable.h"
 #include "persist/Journal.h"
 #include "persist/TerminalBuild.h"
 #include "base/SystemServices.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
 
 namespace tavn {
@@ -40,6 +43,8 @@ constexpr int kCreditX = 700, kCreditY = 105;
 constexpr float kUnderPaid = -5000;  // a "Main" balance this low plays the easiest level
 constexpr auto kWindowWait = 30s;  // the window opens once every archive is loaded
 constexpr int kBuyingTouches = 5;
+constexpr auto kKeyPause = 400ms;      // a key's press and sound are over
+constexpr auto kIntoNameEntry = 4s;    // from the game's end to the keys standing before the camera
 constexpr auto kSettle = 3s;       // the camera's first move and the displays' fades are over
 
 // The stakes the host took, as its ledger shows the requests.
@@ -98,6 +103,32 @@ protected:
             if (test::WaitUntil([&] { return StakeRequests(host) == stakesAfter; }, 1500ms)) return true;
         }
         return false;
+    }
+
+    // Takes the deals and plays their best lines through two rounds, then collects the prize; the
+    // payment's record, or none when the game went otherwise.
+    static std::optional<wyndale::RecallRecord> PlayForTheFirstPrize(wyndale::test::GuidedPlayer& guide) {
+        if (!guide.WaitForOpenDeal(60s)) return std::nullopt;
+        for (int round = 1; round <= 2; ++round) {
+            if (!guide.AnswerDeal(true)) return std::nullopt;
+            const auto moves = wyndale::test::ReadLine(guide.CurrentDeal()->bestLine);
+            const size_t from = guide.RecordCount();
+            if (!moves || guide.Play(*moves) != moves->size()) return std::nullopt;
+            if (!guide.WaitForEvent(wyndale::recall_event::kRoundEnd, from, 120s)) return std::nullopt;
+        }
+        if (!guide.AnswerPrize(true)) return std::nullopt;
+        return guide.WaitForEvent(wyndale::recall_event::kPaid, 0, 10s);
+    }
+
+    // Types the name on the drum keys of the name entry and touches enter.
+    void TypeName(std::string_view name) const {
+        for (const char letter : name) TouchKey(letter - 'A');
+        TouchKey(wyndale::kEnterKey);
+    }
+    void TouchKey(int key) const {
+        const wyndale::DrumKeyPlacement place = wyndale::PlaceDrumKey(key, {});
+        player->Touch(place.labelX, place.labelY);
+        std::this_thread::sleep_for(kKeyPause);
     }
 
     // The credit display shows one pound.
@@ -168,18 +199,7 @@ TEST_F(TerminalSession, AtTheOpenHostCoinsPayForAGameWhosePrizeTheHostBanks) {
     EXPECT_EQ(host.Command("status"), "ok credit=0 bank=0");
 
     wyndale::test::GuidedPlayer guide(*player);
-    ASSERT_TRUE(guide.WaitForOpenDeal(60s));
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(guide.AnswerDeal(true));
-        const auto moves = wyndale::test::ReadLine(guide.CurrentDeal()->bestLine);
-        ASSERT_TRUE(moves);
-        const size_t from = guide.RecordCount();
-        ASSERT_EQ(guide.Play(*moves), moves->size());
-        ASSERT_TRUE(guide.WaitForEvent(wyndale::recall_event::kRoundEnd, from, 120s));
-    }
-    ASSERT_TRUE(guide.AnswerPrize(true));
-    const auto paid = guide.WaitForEvent(wyndale::recall_event::kPaid, 0, 10s);
+    const auto paid = PlayForTheFirstPrize(guide);
     ASSERT_TRUE(paid);
     const int64_t prize = paid->Number("amount").value_or(0);
     EXPECT_GT(prize, 0);
@@ -192,6 +212,47 @@ TEST_F(TerminalSession, AtTheOpenHostCoinsPayForAGameWhosePrizeTheHostBanks) {
     EXPECT_EQ(StakeRequests(host), 1);
     EXPECT_EQ(JournalTotal("Total Cash Won"), prize);
     EXPECT_EQ(guide.Game()->paid, prize);
+}
+
+// A score that makes the table asks for a name on the drum keys; the table keeps the name typed,
+// and one the filter rejects as "Unknown".
+TEST_F(TerminalSession, AHighScoreTakesTheNameTypedOnTheDrumKeys) {
+    SetMainBalance(kUnderPaid);
+    test::HostSimulator host({"--protocol", "open", "--extended"});
+    ASSERT_TRUE(host.Ready());
+    Start("open");
+    wyndale::test::GuidedPlayer guide(*player);
+    const struct {
+        const char* typed;
+        const char* stored;
+    } names[] = {{"ANNA", "ANNA"}, {"BADGER", "Unknown"}};
+    std::vector<std::pair<std::string, int32_t>> expected;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.typed);
+        ASSERT_EQ(host.Command("coin 100"), "ok");
+        ASSERT_TRUE(test::WaitUntil([&] { return ShowsOnePound(); }, 10s));
+        ASSERT_TRUE(BuyGame(host, static_cast<int>(expected.size()) + 1));
+        ASSERT_TRUE(PlayForTheFirstPrize(guide));
+        const auto end = guide.WaitForEvent(wyndale::recall_event::kEnd, 0, 20s);
+        ASSERT_TRUE(end);
+        std::this_thread::sleep_for(kIntoNameEntry);
+        TypeName(name.typed);
+        expected.emplace_back(name.stored, static_cast<int32_t>(end->Number("score").value_or(-1)));
+        std::this_thread::sleep_for(kSettle);
+    }
+    EXPECT_EQ(Close(), 0) << test::ReadText("program.err");
+
+    SystemServices services;
+    services.SetVariablePath("variable");
+    HighScoreTable table(services);
+    ASSERT_TRUE(table.Load());
+    for (const auto& [name, score] : expected) {
+        bool found = false;
+        for (int position = 0; const HighScoreEntry* entry = table.EntryAt(position); ++position) {
+            found = found || (entry->name == name && entry->score == score);
+        }
+        EXPECT_TRUE(found) << name << " " << score;
+    }
 }
 
 // Power cuts at random moments of a game: the next start loads every file, each stake was taken
