@@ -43,7 +43,7 @@ constexpr int kCreditX = 700, kCreditY = 105;
 constexpr float kUnderPaid = -5000;  // a "Main" balance this low plays the easiest level
 constexpr auto kWindowWait = 30s;  // the window opens once every archive is loaded
 constexpr int kBuyingTouches = 5;
-constexpr auto kKeyPause = 400ms;      // a key's press and sound are over
+constexpr auto kKeyPause = 800ms;      // a key's press, sound and flying letter are over
 constexpr auto kIntoNameEntry = 4s;    // from the game's end to the keys standing before the camera
 constexpr auto kSettle = 3s;       // the camera's first move and the displays' fades are over
 
@@ -215,9 +215,10 @@ TEST_F(TerminalSession, AtTheOpenHostCoinsPayForAGameWhosePrizeTheHostBanks) {
 }
 
 // A score that makes the table asks for a name on the drum keys; the table keeps the name typed,
-// and one the filter rejects as "Unknown".
+// and one the operator's list of words rejects as "Unknown".
 TEST_F(TerminalSession, AHighScoreTakesTheNameTypedOnTheDrumKeys) {
     SetMainBalance(kUnderPaid);
+    test::WriteText("AdditionalSwearList.txt", "BADGER\n");
     test::HostSimulator host({"--protocol", "open", "--extended"});
     ASSERT_TRUE(host.Ready());
     Start("open");
@@ -246,12 +247,12 @@ TEST_F(TerminalSession, AHighScoreTakesTheNameTypedOnTheDrumKeys) {
     services.SetVariablePath("variable");
     HighScoreTable table(services);
     ASSERT_TRUE(table.Load());
-    for (const auto& [name, score] : expected) {
-        bool found = false;
-        for (int position = 0; const HighScoreEntry* entry = table.EntryAt(position); ++position) {
-            found = found || (entry->name == name && entry->score == score);
-        }
-        EXPECT_TRUE(found) << name << " " << score;
+    std::vector<std::pair<std::string, int32_t>> kept;
+    for (int position = 0; const HighScoreEntry* entry = table.EntryAt(position); ++position) {
+        kept.emplace_back(entry->name, entry->score);
+    }
+    for (const auto& entry : expected) {
+        EXPECT_NE(std::find(kept.begin(), kept.end(), entry), kept.end()) << ::testing::PrintToString(kept);
     }
 }
 
