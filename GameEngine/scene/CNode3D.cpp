@@ -60,9 +60,9 @@ bool CNode3D::CreateRectangle(const RectangleRecord& record) {
     irr::scene::ISceneManager* scene = Scene();
     if (scene == nullptr) return true;
     Release();
-    // The scene holds the node from here on.
-    node_ = Adopt(new FacingQuadSceneNode(parent_ != nullptr ? parent_ : scene->getRootSceneNode(), scene,
-                                          irr::core::dimension2df(1, 1), kWhite, kWhite)).Get();
+    // The scene and this item hold the node from here on.
+    node_ = new FacingQuadSceneNode(parent_ != nullptr ? parent_ : scene->getRootSceneNode(), scene,
+                                    irr::core::dimension2df(1, 1), kWhite, kWhite);
     Rectangle(record.textureName, record.texture);
     SetPosition(record.position.X, record.position.Y, record.position.Z);
     SetRotation(0, 0, 0);
@@ -171,6 +171,7 @@ bool CNode3D::LoadModel(const std::string& fileName, irr::scene::ISceneNode* par
         parent_ = parent;
         node_ = scene->addAnimatedMeshSceneNode(mesh, parent);
         if (node_ == nullptr) return false;
+        node_->grab();
         mesh_ = mesh;
     }
     SetName("%s", fileName.c_str());
@@ -179,7 +180,12 @@ bool CNode3D::LoadModel(const std::string& fileName, irr::scene::ISceneNode* par
 
 void CNode3D::Release() {
     if (context_.tables != nullptr) context_.tables->Nodes().Remove(this);
-    if (node_ != nullptr) node_->remove();
+    // The item holds its node as well as the scene does: a parent the node was given later may let
+    // go of it first (its own item released before this one).
+    if (node_ != nullptr) {
+        node_->remove();
+        node_->drop();
+    }
     node_ = nullptr;
     mesh_ = nullptr;
     LetGoOfTexture();
