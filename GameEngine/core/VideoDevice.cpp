@@ -1,7 +1,5 @@
 #include "core/VideoDevice.h"
 
-#include "sys/SharedLibrary.h"
-
 #include <cstdio>
 
 namespace tavn {
@@ -84,11 +82,7 @@ bool VideoDevice::TryDriverRow(const DeviceRequest& request, E_DRIVER_TYPE type,
     parameters.HighPrecisionFPU = false;
     parameters.Doublebuffer = request.doubleBuffer;
     parameters.LoggingLevel = irr::ELL_NONE;
-    // The driver modules the device loads stay for the whole run: a device opened again does not
-    // load them anew, and what they hold at exit is reported under their own names.
-    const std::set<std::string> modulesBefore = sys::LoadedModules();
     device_ = Adopt(irr::createDeviceEx(parameters));
-    sys::KeepModulesLoadedSince(modulesBefore);
     if (!device_) return false;
     driver_ = device_->getVideoDriver();
     sceneManager_ = device_->getSceneManager();
