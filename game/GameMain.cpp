@@ -3,13 +3,12 @@
 #include "app/ProcessObjects.h"
 #include "core/EngineDevices.h"
 #include "game/SessionLoop.h"
+#include "game/money/MoneyRules.h"
 #include "text/TextUtilities.h"
 
 namespace wyndale {
 namespace {
 
-constexpr int32_t kStandardPriceOfPlay = 100;  // a "PriceOfPlay" of anything else means 50 pence
-constexpr int32_t kReducedPriceOfPlay = 50;
 constexpr size_t kGoldenTicketItem = 3;        // counting the leading "XINI" as item 0
 constexpr std::string_view kReplyBlanks = " \r\t\n";
 
@@ -17,13 +16,6 @@ void ChooseArchive(tavn::ProcessObjects& objects) {
     const bool second = tavn::FileExists(kSecondArchive);
     objects.archive.secondArchive = second;
     objects.archive.SetArchiveName(second ? kSecondArchive : kFirstArchive);
-}
-
-void ApplyPriceOfPlayRule(tavn::ProcessObjects& objects) {
-    const auto price = objects.settings.Lookup("PriceOfPlay", tavn::SettingsStore::Kind::Text);
-    if (price && tavn::ReadLong(*price) != kStandardPriceOfPlay) {
-        objects.gameSettings.SetPriceOfPlay(0, kReducedPriceOfPlay);
-    }
 }
 
 void OpenHighScoreTable(tavn::ProcessObjects& objects) {
@@ -68,7 +60,8 @@ bool GoldenTicketSwitchedOn(const std::string& extendedReply) {
 void RunGameMain(tavn::ProcessObjects& objects, tavn::EngineDevices& devices, GameScreens& screens) {
     if (!devices.CreateEnvironment(WyndaleCreationParameters())) return;
     ChooseArchive(objects);
-    ApplyPriceOfPlayRule(objects);
+    ApplyPriceOfPlaySetting(objects.settings.Lookup(kPriceOfPlaySetting, tavn::SettingsStore::Kind::Text),
+                            objects.gameSettings);
     objects.archive.SetPassword(objects.config.archivePassword);
     OpenHighScoreTable(objects);
     ReadGoldenTicketSwitch(objects);

@@ -7,7 +7,9 @@
 #include "game/gamescreen/GameMoney.h"
 #include "game/recall/GameRecall.h"
 #include "game/scene/GameScene.h"
+#include "sys/SharedLibrary.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,7 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
 const char* ProgramUsage() { return kUsage; }
 
 int RunWyndale(const ProgramOptions& options) {
+    const std::set<std::string> modulesAtStart = tavn::sys::LoadedModules();
     tavn::ProcessObjects objects(tavn::ProcessConfig::FromTerminalBuild(MakeGameSettingsDefinition({})));
     // The scene and the money rules outlive the session: the game settings file may restart the
     // cashpot as it loads, before any screen runs.
@@ -55,6 +58,10 @@ int RunWyndale(const ProgramOptions& options) {
         });
         WyndaleScreens screens(scene, money.rules, recall, options.mode);
         RunGameMain(objects, objects.environment, screens);
+        // The display and sound drivers the run loaded stay until the process ends: unloaded
+        // with the window, what they keep would be reported at exit from modules with no name,
+        // which no leak suppression can tell from the program's own.
+        tavn::sys::KeepModulesLoadedSince(modulesAtStart);
     });
     return ran ? kExitSuccess : kExitFailure;
 }

@@ -17,7 +17,7 @@ MoneyBooks BooksOf(tavn::ProcessObjects& objects) {
 GameMoney::GameMoney(GameScene& scene)
     : settings(scene.objects.gameSettings),
       host(scene),
-      rules(BooksOf(scene.objects), host, scene.objects.settings.Lookup("PriceOfPlay", tavn::SettingsStore::Kind::Text)) {
+      rules(BooksOf(scene.objects), host, scene.objects.settings.Lookup(kPriceOfPlaySetting, tavn::SettingsStore::Kind::Text)) {
     settings.BindResetAction(kCashpotVariable, [this](const std::string&) { rules.RestartCashpot(); });
 }
 

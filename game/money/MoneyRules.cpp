@@ -2,10 +2,10 @@
 
 #include "game/GameSettingsDefinition.h"
 #include "game/cards/CardRules.h"
+#include "text/TextUtilities.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace wyndale {
 namespace {
@@ -21,19 +21,16 @@ constexpr uint32_t kLowestCashpotValue = 125'000;
 constexpr uint32_t kFallingChances = 100;             // a draw of 0..5 of 100 starts the fall
 constexpr uint32_t kFallingStarts = 5;
 
-// A text read as an integer the C way: leading spaces, a sign, digits; 0 when there are none.
-long TextAsInteger(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-
 }  // namespace
 
 MoneyRules::MoneyRules(MoneyBooks books, MoneyHost& host, std::optional<std::string> priceSetting)
     : books_(books), host_(host), priceSetting_(std::move(priceSetting)) {}
 
-void MoneyRules::ApplyPriceRule() {
-    if (priceSetting_ && TextAsInteger(*priceSetting_) != kStandardPrice) {
-        books_.settings.SetPriceOfPlay(kPriceSection, kReducedPrice);
-    }
+void ApplyPriceOfPlaySetting(const std::optional<std::string>& setting, tavn::GameSettingsFile& settings) {
+    if (setting && tavn::ReadLong(*setting) != kStandardPrice) settings.SetPriceOfPlay(kPriceSection, kReducedPrice);
 }
+
+void MoneyRules::ApplyPriceRule() { ApplyPriceOfPlaySetting(priceSetting_, books_.settings); }
 
 int32_t MoneyRules::PriceOfPlay() const { return books_.settings.PriceOfPlay(kPriceSection); }
 
@@ -129,7 +126,7 @@ std::optional<int32_t> MoneyRules::TicketsWon() const {
     if (!books_.variables.GetVariable(kTicketGameVariable)) return std::nullopt;
     const std::optional<std::string> won = books_.variables.GetVariable(kTicketsWonVariable);
     if (!won) return std::nullopt;
-    return static_cast<int32_t>(TextAsInteger(*won));
+    return static_cast<int32_t>(tavn::ReadLong(*won));
 }
 
 }  // namespace wyndale

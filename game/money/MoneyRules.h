@@ -43,12 +43,17 @@ struct MoneyBooks {
     tavn::RandomGenerator& random;        // the engine's generator
 };
 
+constexpr const char* kPriceOfPlaySetting = "PriceOfPlay";  // the operator's User.ini key
+
+// A "PriceOfPlay" setting whose integer is not 100 sets the price to 50; no setting leaves it.
+void ApplyPriceOfPlaySetting(const std::optional<std::string>& setting, tavn::GameSettingsFile& settings);
+
 class MoneyRules {
 public:
     // priceSetting: the operator's "PriceOfPlay" setting, when there is one.
     MoneyRules(MoneyBooks books, MoneyHost& host, std::optional<std::string> priceSetting);
 
-    // A "PriceOfPlay" setting whose integer is not 100 sets the price to 50.
+    // Applies the operator's "PriceOfPlay" setting given at construction.
     void ApplyPriceRule();
     int32_t PriceOfPlay() const;
     const MoneyBooks& Books() const { return books_; }

@@ -204,7 +204,7 @@ TEST_F(GamePlayTest, TwoClearedRoundsOfferThePrizeAndYesCollectsIt) {
     EXPECT_EQ(paid->Number("amount"), offer->Number("amount"));
     EXPECT_EQ(paid->Text("cashpot"), "no");
     ASSERT_TRUE(guide->WaitForEvent(recall_event::kEnd, 0, 20s));
-    ASSERT_TRUE(terminal->WaitForExit(kExitLimit)) << "the program ends";
+    EXPECT_EQ(terminal->WaitForExit(kExitLimit), std::optional<int>(0)) << "the program ends cleanly";
 
     const int32_t amount = static_cast<int32_t>(paid->Number("amount").value_or(0));
     EXPECT_EQ(JournalValue("Cash Won", "Level " + std::to_string(kEasiest)), amount);
@@ -292,7 +292,7 @@ TEST_F(GamePlayTest, RejectWrongTouchAndPenaltyThenTwoTimeOutsEndTheGame) {
     EXPECT_EQ(end->Number("rounds"), 2);
 
     terminal->CloseWindow();
-    ASSERT_TRUE(terminal->WaitForExit(kExitLimit)) << "the program ends";
+    EXPECT_EQ(terminal->WaitForExit(kExitLimit), std::optional<int>(0)) << "the program ends cleanly";
     EXPECT_EQ(JournalValue("Timed Out"), 2);
     EXPECT_EQ(JournalValue("Total Cash Won"), 0);
 }
@@ -316,7 +316,7 @@ TEST_F(GamePlayTest, NoGamblesOnARoundForTheNextPrize) {
 
     // Leaving during the offer pays nothing.
     terminal->CloseWindow();
-    ASSERT_TRUE(terminal->WaitForExit(kExitLimit)) << "the program ends";
+    EXPECT_EQ(terminal->WaitForExit(kExitLimit), std::optional<int>(0)) << "the program ends cleanly";
     EXPECT_FALSE(guide->WaitForEvent(recall_event::kPaid, 0, 0ms));
     EXPECT_EQ(JournalValue("Total Cash Won"), 0);
 }
