@@ -332,7 +332,7 @@ void FrontEnd::ShowHighScoreTable() {
     HideDisclaimer();
     items_.Play("Highscores noise");
     ForEachMoneyDisplay([&](tavn::CImage2D& display) { items_.FadeOut(&display, display.alpha, kScreenFadeSeconds); });
-    tavn::CImage2D* message = items_.Image("Touch screen message");
+    tavn::CImage2D* message = items_.Image(kTouchScreenMessage);
     if (message != nullptr) {
         objects_.environment.Tables().Layer(kMenuLayer).Add(message);
         message->x = kTouchMessageX;

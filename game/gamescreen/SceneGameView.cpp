@@ -16,7 +16,6 @@ namespace {
 
 using tavn::AnimationKind;
 
-constexpr const char* kOverlay = "Large overlay message";
 constexpr const char* kTakeDeck = "TakeDeck:Message";
 constexpr const char* kAccept = "Accept:Message";
 constexpr const char* kReject = "Reject:Message";
@@ -621,8 +620,8 @@ void SceneGameView::HideLetters() {
 
 void SceneGameView::ShowOverlay(Message message) {
     const Overlay overlay = OverlayOf(message);
-    items_.PrintFit(kOverlayFont, kOverlay, 0, overlay.maxWidth, overlay.maxHeight, overlay.text);
-    tavn::CImage2D* item = items_.Image(kOverlay);
+    items_.PrintFit(kOverlayFont, kOverlayMessage, 0, overlay.maxWidth, overlay.maxHeight, overlay.text);
+    tavn::CImage2D* item = items_.Image(kOverlayMessage);
     if (item == nullptr) return;
     const AnimationSpecs animations = OverlayAnimations(message);
     items_.Place(item, overlay.at, animations.empty() ? 1 : animations.front().kind == AnimationKind::Wait ? 0.01F : 0.001F);
@@ -630,7 +629,7 @@ void SceneGameView::ShowOverlay(Message message) {
     if (message == Message::GameOver) items_.objects.animatedImages.ImageAnimationStep(item, -1);
 }
 
-void SceneGameView::HideOverlay() { items_.Hide(items_.Image(kOverlay)); }
+void SceneGameView::HideOverlay() { items_.Hide(items_.Image(kOverlayMessage)); }
 
 void SceneGameView::PrintTimer(int ticksLeft) {
     tavn::CText2D* font = items_.scene.Font(kCardScoreFont);

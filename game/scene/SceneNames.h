@@ -1,5 +1,6 @@
 // The names and numbers the scene build and the screens share: the fonts the scene registers,
-// the display layers the screens draw on, the game's lights and the name-entry drum keys.
+// the display layers the screens draw on, the text items more than one screen shows, the game's
+// lights and the name-entry drum keys.
 #pragma once
 
 #include "core/FrameTables.h"
@@ -18,6 +19,10 @@ constexpr const char* kOptionsFont = "Options Font";
 constexpr int kGameLayer = 0;
 constexpr int kMenuLayer = 2;
 constexpr int kOverlayLayer = tavn::FrameTables::kFirstOverlayLayer;  // drawn on every screen
+
+// Text items more than one screen shows.
+constexpr const char* kOverlayMessage = "Large overlay message";       // the game's big messages
+constexpr const char* kTouchScreenMessage = "Touch screen message";   // the front-end's exit prompt
 
 // The lights of the game's scene: one group, each light switched off as the scene is built.
 constexpr const char* kGameLights = "Game";
