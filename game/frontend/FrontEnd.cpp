@@ -91,8 +91,13 @@ bool DrawnOver(const tavn::CImage2D* image, int x, int y) {
     return ScreenArea{drawn.left, drawn.top, drawn.right, drawn.bottom}.Contains(x, y);
 }
 
-void SetMeshColour(tavn::CNode3D* node, irr::video::SColor colour) {
-    if (node != nullptr) tavn::CNode3D::SetMeshColour(node->Mesh(), colour, nullptr);
+// A light shines its colour times its radius over the distance, so at the drums the scene's lights
+// are many times brighter than full and a lit model clips to full whatever colour its vertices
+// carry. The greyed drum leaves the light to show its grey; the ready drum is lit again.
+void ColourPlayDrum(tavn::CNode3D* drum, bool greyed) {
+    if (drum == nullptr) return;
+    tavn::CNode3D::SetMeshColour(drum->Mesh(), greyed ? kGreyed : kWhite, nullptr);
+    drum->SetMaterialColours(!greyed, nullptr, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
 }  // namespace
@@ -210,7 +215,7 @@ void FrontEnd::ShowTicketPanel() {
 void FrontEnd::DressPlayDrum() {
     tavn::CNode3D* drum = items_.Node("Play Drum");
     if (drum != nullptr) drum->SetUniformScale(1);
-    SetMeshColour(drum, Affordable() ? kWhite : kGreyed);
+    ColourPlayDrum(drum, !Affordable());
     FlashCreditIfShort();
     if (tavn::CImage2D* credit = items_.Image("Credit", kAmount)) credit->scaleX = credit->scaleY = 1;
 }
@@ -389,7 +394,7 @@ void FrontEnd::PollCredit() {
     }
     const int32_t price = money_.PriceOfPlay();
     if (shownCredit_ + bank_ < price && credit_ + bank_ >= price) {
-        SetMeshColour(items_.Node("Play Drum"), kWhite);
+        ColourPlayDrum(items_.Node("Play Drum"), false);
         if (display != nullptr) {
             display->blinkInterval = 0;
             display->alpha = kOpaque;

@@ -1,8 +1,8 @@
 // The front-end on the real media and scene, drawn by the OpenGL driver and touched through the
-// display: money added with no platform, the play drum taking the stake or refusing it, the menu
-// drum and the idle touch leaving the game, and the last game's score booked. The test plays its
-// part between the screen's frames; the clock moves 50 ms a frame and jumps where the test says.
-// Skipped when there is no display.
+// display: money added with no platform, the play drum drawn greyed while a game is not affordable
+// and taking the stake or refusing it, the menu drum and the idle touch leaving the game, and the
+// last game's score booked. The test plays its part between the screen's frames; the clock moves
+// 50 ms a frame and jumps where the test says. Skipped when there is no display.
 #include "game/frontend/FrontEnd.h"
 
 #include "app/ProcessObjects.h"
@@ -37,6 +37,9 @@ constexpr int kPrice = 100;       // the game's price of play
 constexpr int kMaxFramesPerStep = 400;
 const irr::video::SColor kGreyed(255, 50, 50, 50);
 const irr::video::SColor kWhite(255, 255, 255, 255);
+constexpr int kDrumFaceHalf = 20;  // pixels each side of a drum's middle that its face covers
+constexpr double kGreyedShade = 0.5;  // a greyed drum is drawn at most this bright against a plain one
+constexpr double kReadyShade = 0.8;   // a ready drum at least this bright
 
 // Plays the person at the terminal from inside the screen's frames: each step is asked once a
 // frame until it says it is through, touches go through the display as a touch screen's would.
@@ -172,6 +175,25 @@ protected:
             return objects->projection.ScreenPositionOf(middle).value_or(irr::core::position2di(-1, -1));
         };
     }
+    // How bright the drawn frame is over the middle of the drum's face: the mean of red, green and
+    // blue, 0 to 255.
+    double DrumBrightness(const tavn::FrameImage& frame, const char* drum) {
+        const irr::core::position2di middle = OnDrum(drum)();
+        double sum = 0;
+        int pixels = 0;
+        for (int y = middle.Y - kDrumFaceHalf; y <= middle.Y + kDrumFaceHalf; ++y) {
+            for (int x = middle.X - kDrumFaceHalf; x <= middle.X + kDrumFaceHalf; ++x, ++pixels) {
+                const uint32_t pixel = frame.At(x, y);
+                sum += ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3.0;
+            }
+        }
+        return sum / pixels;
+    }
+    // The play drum's brightness against the info drum's, which is never greyed.
+    double PlayDrumShade() {
+        const tavn::FrameImage frame = objects->environment.Device().CaptureFrame();
+        return DrumBrightness(frame, "Play Drum") / DrumBrightness(frame, "Info Drum");
+    }
     std::function<irr::core::position2di()> OnDisplay(const char* display) {
         return [this, display] {
             const tavn::PixelRect& drawn = Image(display, 1)->DrawnRectangle();
@@ -199,6 +221,7 @@ TEST_F(FrontEndTest, NotAffordableTheDrumIsGreyedTakesNothingAndTheIdleTouchLeav
     const uint32_t entry = clock.TickCount();
     player->WhenSettled([&] {
         EXPECT_EQ(DrumColour("Play Drum"), kGreyed);
+        EXPECT_LT(PlayDrumShade(), kGreyedShade) << "drawn as greyed";
         EXPECT_EQ(Image("Credit", 1)->blinkInterval, 0.25f);
     });
     player->Touch(OnDrum("Play Drum"));
@@ -219,12 +242,16 @@ TEST_F(FrontEndTest, NotAffordableTheDrumIsGreyedTakesNothingAndTheIdleTouchLeav
 TEST_F(FrontEndTest, CreditTouchAddsThePriceAndThePlayDrumTakesTheStake) {
     float largestCreditScale = 0;
     player->Watch([&] { largestCreditScale = std::max(largestCreditScale, Image("Credit", 1)->scaleX); });
-    player->WhenSettled([&] { EXPECT_EQ(DrumColour("Play Drum"), kGreyed); });
+    player->WhenSettled([&] {
+        EXPECT_EQ(DrumColour("Play Drum"), kGreyed);
+        EXPECT_LT(PlayDrumShade(), kGreyedShade) << "drawn as greyed";
+    });
     player->Touch(OnDisplay("Credit"));
     player->ForFrames(6, [] {});  // the pulse out and back
     player->WhenSettled([&] {
         EXPECT_EQ(objects->platform.GetCredit(false), kPrice);
         EXPECT_EQ(DrumColour("Play Drum"), kWhite);
+        EXPECT_GT(PlayDrumShade(), kReadyShade) << "drawn as ready";
         EXPECT_EQ(Image("Credit", 1)->blinkInterval, 0);
         EXPECT_GT(largestCreditScale, 1.1f);  // "Coin In" pulsed the display
     });
