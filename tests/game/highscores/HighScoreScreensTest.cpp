@@ -1,6 +1,7 @@
 // The high-score screens on the real scene and media, on the OpenGL driver: names typed by
 // touches through the display at the keys' labels, the entry's time limit, and the table's
-// minimum time and time-outs, all on a clock the test moves. Skipped when there is no display.
+// minimum time and time-outs with the new row's name blinking on the screen, all on a clock the
+// test moves. Skipped when there is no display.
 #include "game/highscores/HighScoreScreens.h"
 
 #include "app/ProcessObjects.h"
@@ -16,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace wyndale {
 namespace {
@@ -33,9 +36,27 @@ constexpr int kCameraFrames = 25;  // the camera's turn to the keyboard takes 20
 constexpr double kFrameSeconds = 0.05;
 const char* const kWatchedSounds[] = {"VeryBrave", "Del key", "New score wolf"};
 
+// A name is lettered from yellow down to white, or grey below the top three, over the dark sky: its
+// letters are the pixels bright in red and green.
+bool IsNameInk(uint32_t pixel) { return (pixel >> 16 & 0xFF) >= 120 && (pixel >> 8 & 0xFF) >= 120; }
+constexpr int kNameBand = 10;        // pixels above and below a name's middle that only its letters reach
+constexpr int kNameInkPixels = 50;   // more letter pixels than that: the name shows (a star is one or two)
+constexpr size_t kLookedRow = 0;     // in a frame's note of the names: the row looked at
+constexpr size_t kRowBelow = 1;      // and the row below it
+
+// How often the name went from shown to hidden or back over the frames.
+int Changes(const std::vector<std::array<bool, 2>>& namesShown, size_t which) {
+    int changes = 0;
+    for (size_t frame = 1; frame < namesShown.size(); ++frame) {
+        changes += namesShown[frame][which] != namesShown[frame - 1][which] ? 1 : 0;
+    }
+    return changes;
+}
+
 // Plays the screen from between its frames: touches through the display, one at a time, each
 // waiting until it has reached the input; waits of a number of frames; and jumps of the clock.
-// It also notes which of the watched sounds were playing and whether the highlighted name blinked.
+// It also notes which of the watched sounds were playing, whether the highlighted name blinked,
+// and which names the drawn frames show.
 class Player {
 public:
     Player(tavn::ProcessObjects& objects, ScreenClock& clock) : objects_(objects), clock_(clock) {
@@ -54,6 +75,8 @@ public:
         start_ = clock_.micros.load();
         heard.clear();
         sawBlink = false;
+        namesShown.clear();
+        lookedRow_ = -1;
         sent_ = {};  // the screen flushes the input as it starts
         script_.clear();
         for (const char* sound : kWatchedSounds) {
@@ -69,6 +92,9 @@ public:
         script_.push_back({.kind = Action::Lift});
     }
     void JumpTo(double seconds) { script_.push_back({.kind = Action::Jump, .seconds = seconds}); }
+    // From here on, after every drawn frame, notes whether the names of the row and of the row
+    // below show on the screen.
+    void LookAtNames(int row) { script_.push_back({.kind = Action::Look, .row = row}); }
     // Saves the frame as drawn next to <name>.png in the folder that WYNDALE_SCREENSHOTS names;
     // nothing without it.
     void Capture(const std::string& name) { script_.push_back({.kind = Action::Capture, .name = name}); }
@@ -85,11 +111,13 @@ public:
 
     std::set<std::string> heard;  // watched sounds found playing after a frame's step
     bool sawBlink = false;        // the watched item blinked at the highlight's rate
+    std::vector<std::array<bool, 2>> namesShown;  // per looked-at frame: the row's name, the name below
 
 private:
     struct Action {
-        enum Kind { Frames, Press, Lift, Jump, Capture } kind;
+        enum Kind { Frames, Press, Lift, Jump, Capture, Look } kind;
         int frames = 0;
+        int row = -1;
         int x = 0;
         int y = 0;
         double seconds = 0;
@@ -102,6 +130,7 @@ private:
     }
     static bool Drawn(void* context) {
         static_cast<Player*>(context)->SaveCapture();
+        static_cast<Player*>(context)->NoteNames();
         return true;
     }
 
@@ -135,6 +164,9 @@ private:
             case Action::Capture:
                 captureName_ = next.name;
                 break;
+            case Action::Look:
+                lookedRow_ = next.row;
+                break;
         }
         script_.pop_front();
     }
@@ -155,6 +187,24 @@ private:
         captureName_.clear();
     }
 
+    void NoteNames() {
+        if (lookedRow_ < 0) return;
+        const tavn::FrameImage frame = objects_.environment.Device().CaptureFrame();
+        std::array<bool, 2> shown{};
+        for (const size_t row : {kLookedRow, kRowBelow}) {
+            const tavn::CImage2D* name =
+                objects_.media.FindMedia<tavn::CImage2D>(kHighScoreNameItem, lookedRow_ + static_cast<int>(row));
+            const tavn::PixelRect& drawn = name->DrawnRectangle();
+            const int middle = (drawn.top + drawn.bottom) / 2;
+            int ink = 0;
+            for (int y = middle - kNameBand; y <= middle + kNameBand; ++y) {
+                for (int x = drawn.left; x < drawn.right; ++x) ink += IsNameInk(frame.At(x, y)) ? 1 : 0;
+            }
+            shown[row] = ink > kNameInkPixels;
+        }
+        namesShown.push_back(shown);
+    }
+
     // Sends the pointer action through the display; it has arrived once the count has grown.
     void Send(const int32_t& count, const std::string& action) {
         sent_ = {&count, count};
@@ -171,6 +221,7 @@ private:
     } sent_;                             // the pointer action on its way, if any
     uint64_t start_ = 0;                  // the counter at the start of the screen
     const tavn::CImage2D* blinking_ = nullptr;
+    int lookedRow_ = -1;                  // the row whose names are looked at, or none
     std::string captureName_;             // the picture to save once this frame is drawn
 };
 
@@ -329,7 +380,9 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         player->Touch(400, 300);  // dropped: too early
         player->JumpTo(c.jumpTo);
         if (c.touchAfterMinimum) {
-            player->WaitFrames(25);  // the rows fade in
+            player->WaitFrames(14);  // the rows fade in
+            player->LookAtNames(c.highlight);
+            player->WaitFrames(10);
             player->Capture("high-score-table");
             player->Touch(400, 300);
         }
@@ -338,6 +391,12 @@ TEST_F(HighScoreScreensTest, TableLeavesOnATouchAfterTwoSecondsOrOnItsTimeOut) {
         EXPECT_GE(player->Seconds(), c.leftFrom);
         EXPECT_LE(player->Seconds(), c.leftBy);
         EXPECT_EQ(player->sawBlink, c.highlight >= 0);
+        if (c.touchAfterMinimum) {
+            ASSERT_FALSE(player->namesShown.empty());
+            EXPECT_GE(Changes(player->namesShown, kLookedRow), 2) << "the highlighted name blinks on the screen";
+            EXPECT_EQ(Changes(player->namesShown, kRowBelow), 0);
+            EXPECT_TRUE(player->namesShown.front()[kRowBelow]) << "the name below shows throughout";
+        }
         EXPECT_EQ(player->heard.count("New score wolf"), c.highlight >= 0 ? 1u : 0u);
         EXPECT_EQ(camera->getTarget().equals(homeTarget, 0.01f), c.cameraHome) << "tilted up, and back only without a highlight";
         tavn::CImage2D* lastDate = Item(kHighScoreDateItem, 9);
