@@ -4,6 +4,7 @@
 #include "game/scene/SceneNames.h"
 #include "text/TextUtilities.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wyndale {
@@ -15,6 +16,7 @@ constexpr float kDesignWidth = 800;
 constexpr float kDesignHeight = 600;
 constexpr int kLetterGap = 4;            // between two shown letters of an overlay word
 constexpr float kLetterBob = 17;         // a round letter bobs this far up and down
+constexpr float kLetterMargin = 10;      // an overlay word keeps this clear of the screen's sides
 constexpr int kMostStartDraws = 100000;  // a "TOTAL UP" start that never falls off the screen gives up
 
 const float kCx = kGameCamera.position.X;
@@ -94,6 +96,26 @@ std::vector<PlacedLetter> PlaceLetters(const std::string& text, int totalWidth, 
         if (i < widths.size()) x += widths[i];
     }
     return letters;
+}
+
+LetterSpan SpanOfLetters(const std::string& text, int totalWidth, const std::vector<int>& widths) {
+    const std::vector<PlacedLetter> letters = PlaceLetters(text, totalWidth, widths);
+    if (letters.empty()) return {};
+    LetterSpan span{letters.front().x, letters.front().x};
+    for (const PlacedLetter& letter : letters) {
+        const size_t item = static_cast<size_t>(letter.item);
+        const float half = item < widths.size() ? static_cast<float>(widths[item]) / 2 : 0;
+        span.left = std::min(span.left, letter.x - half);
+        span.right = std::max(span.right, letter.x + half);
+    }
+    return span;
+}
+
+int LetterHeightOnScreen(int height, LetterSpan span) {
+    const float centre = kDesignWidth / 2;
+    const float reach = std::max(centre - span.left, span.right - centre);
+    const float room = centre - kLetterMargin;
+    return reach <= room ? height : static_cast<int>(static_cast<float>(height) * room / reach);
 }
 
 std::string RoundText(int round) { return "ROUND " + Number(round); }

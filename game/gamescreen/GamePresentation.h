@@ -139,6 +139,16 @@ struct PlacedLetter {
 // The letters of the word laid from x = 400 - width / 2 on, with each character's printed width
 // (spaces too); blanks take their width but no item. Shown letters stand 4 pixels further apart.
 std::vector<PlacedLetter> PlaceLetters(const std::string& text, int totalWidth, const std::vector<int>& widths);
+// The part of the screen's width that a word's letters cover, laid by PlaceLetters and each drawn
+// centred on its place.
+struct LetterSpan {
+    float left = 0;
+    float right = 0;
+};
+LetterSpan SpanOfLetters(const std::string& text, int totalWidth, const std::vector<int>& widths);
+// The height at which a word that spans `span` when printed at `height` keeps within the screen's
+// margins: `height` itself when it does already.
+int LetterHeightOnScreen(int height, LetterSpan span);
 std::string RoundText(int round);
 inline const char* kTotalUpText = "TOTAL UP";
 constexpr int kRoundLetterHeight = 250;

@@ -8,6 +8,7 @@
 #include "scene/EffectPresets.h"
 #include "scene/ParticleEffects.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -31,8 +32,17 @@ constexpr float kCashpotFadeSeconds = 2;
 constexpr float kCashpotFadeStart = 0.01F;
 constexpr uint32_t kRattleChance = 250;
 const Vector3 kTokenPlace{40.438F, 15.2F, -58.938F};
+constexpr int kFontSizeStep = 2;     // fitted printing tries the font's sizes in these steps
+constexpr int kMostLetterFits = 4;   // a word is printed smaller at most this often to keep on the screen
 
 std::string Number(long long value) { return std::to_string(value); }
+
+// The printed width of each character from the font's sizes of a word (the whole word's first).
+std::vector<int> WidthsOf(const std::vector<tavn::TextSize>& sizes) {
+    std::vector<int> widths;
+    for (size_t i = 1; i < sizes.size(); ++i) widths.push_back(sizes[i].width);
+    return widths;
+}
 
 // The target labels' callback, once on the next frame: without blinking the top label stands
 // alone, otherwise the bottom one shows while the top one is hidden.
@@ -579,16 +589,26 @@ void SceneGameView::ScorePenalised(uint32_t deduction, uint32_t score, int card)
 
 // --- Texts, letters and items ---
 
-void SceneGameView::ShowLetters(const std::string& text) {
+// Prints the word one letter per item at the height, lowered as far as the word needs to keep on
+// the screen; the sizes as the font gives them (the whole word's first), none without the items.
+std::vector<tavn::TextSize> SceneGameView::PrintLetters(const std::string& text, int height) {
     tavn::CText2D* font = items_.scene.Font(kOverlayFont);
     std::vector<tavn::CImage2D*>& letters = items_.scene.letters;
-    if (font == nullptr || letters.size() < text.size()) return;
-    const std::vector<tavn::TextSize>& sizes = font->PrintCharsToImages(letters, -1, kRoundLetterHeight, "%s", text.c_str());
+    if (font == nullptr || letters.size() < text.size()) return {};
+    for (int fits = 0;; ++fits) {
+        std::vector<tavn::TextSize> sizes = font->PrintCharsToImages(letters, -1, height, "%s", text.c_str());
+        if (sizes.empty()) return {};
+        const int onScreen = LetterHeightOnScreen(height, SpanOfLetters(text, sizes[0].width, WidthsOf(sizes)));
+        if (onScreen >= height || fits == kMostLetterFits) return sizes;
+        height = std::min(onScreen, height - kFontSizeStep);
+    }
+}
+
+void SceneGameView::ShowLetters(const std::string& text) {
+    const std::vector<tavn::TextSize> sizes = PrintLetters(text, kRoundLetterHeight);
     if (sizes.empty()) return;
-    std::vector<int> widths;
-    for (size_t i = 1; i < sizes.size(); ++i) widths.push_back(sizes[i].width);
-    for (const PlacedLetter& placed : PlaceLetters(text, sizes[0].width, widths)) {
-        tavn::CImage2D& letter = *letters[static_cast<size_t>(placed.item)];
+    for (const PlacedLetter& placed : PlaceLetters(text, sizes[0].width, WidthsOf(sizes))) {
+        tavn::CImage2D& letter = *items_.scene.letters[static_cast<size_t>(placed.item)];
         items_.Place(&letter, {static_cast<int>(placed.x), kRoundLetterY}, kRoundLetterAlpha);
         items_.ClearAnimations(letter);
         if (tavn::CAnimation* bob = items_.Append(letter, RoundLetterBob(placed.x))) bob->Advance(placed.bobAhead);
@@ -597,16 +617,11 @@ void SceneGameView::ShowLetters(const std::string& text) {
 }
 
 void SceneGameView::FlyInTotalUp() {
-    tavn::CText2D* font = items_.scene.Font(kOverlayFont);
-    std::vector<tavn::CImage2D*>& letters = items_.scene.letters;
     const std::string text = kTotalUpText;
-    if (font == nullptr || letters.size() < text.size()) return;
-    const std::vector<tavn::TextSize>& sizes = font->PrintCharsToImages(letters, -1, kTotalUpHeight, "%s", text.c_str());
+    const std::vector<tavn::TextSize> sizes = PrintLetters(text, kTotalUpHeight);
     if (sizes.empty()) return;
-    std::vector<int> widths;
-    for (size_t i = 1; i < sizes.size(); ++i) widths.push_back(sizes[i].width);
-    for (const PlacedLetter& placed : PlaceLetters(text, sizes[0].width, widths)) {
-        tavn::CImage2D& letter = *letters[static_cast<size_t>(placed.item)];
+    for (const PlacedLetter& placed : PlaceLetters(text, sizes[0].width, WidthsOf(sizes))) {
+        tavn::CImage2D& letter = *items_.scene.letters[static_cast<size_t>(placed.item)];
         const tavn::TextSize& size = sizes[static_cast<size_t>(placed.item) + 1];
         const ScreenPoint start = TotalUpStart(size.width, size.height, items_.objects.services.Generator());
         items_.Place(&letter, start, 0.01F);

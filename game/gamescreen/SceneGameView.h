@@ -5,7 +5,11 @@
 
 #include "game/gamescreen/GameView.h"
 #include "game/gamescreen/SceneItems.h"
+#include "render/BitmapGlyphs.h"
 #include "scene/CameraMove.h"
+
+#include <string>
+#include <vector>
 
 namespace wyndale {
 
@@ -83,6 +87,7 @@ private:
     void ShiftStock(int firstShown);
     void Flash(int position, const CardFlash& flash);
 
+    std::vector<tavn::TextSize> PrintLetters(const std::string& text, int height);
     void ShowLetters(const std::string& text);
     void FlyInTotalUp();
     void HideLetters();

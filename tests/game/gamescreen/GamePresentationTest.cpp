@@ -68,6 +68,25 @@ TEST(GamePresentationTest, RoundLettersBobOutOfStepAndSkipTheSpace) {
     EXPECT_FLOAT_EQ(letters[5].x, x + 12);
 }
 
+// Each letter is drawn centred on its place, so a word reaches half a letter further left.
+TEST(GamePresentationTest, OverlayWordTooWideForTheScreenIsPrintedLower) {
+    const LetterSpan two = SpanOfLetters("AB", 50, {30, 20});
+    EXPECT_FLOAT_EQ(two.left, 375 - 15);
+    EXPECT_FLOAT_EQ(two.right, 375 + 30 + 4 + 10);
+
+    const std::string text = kTotalUpText;
+    const auto spanAt = [&](int height) {
+        const int letter = 170 * height / kTotalUpHeight;  // letters grow with the height
+        const std::vector<int> widths(text.size(), letter);
+        return SpanOfLetters(text, letter * static_cast<int>(text.size()), widths);
+    };
+    const int lower = LetterHeightOnScreen(kTotalUpHeight, spanAt(kTotalUpHeight));
+    EXPECT_LT(lower, kTotalUpHeight);
+    EXPECT_GE(spanAt(lower).left, 0);
+    EXPECT_LE(spanAt(lower).right, 800);
+    EXPECT_EQ(LetterHeightOnScreen(lower, spanAt(lower)), lower) << "fits as it is";
+}
+
 TEST(GamePresentationTest, TotalUpLettersStartOffTheScreenToTheRightOrBelow) {
     tavn::RandomGenerator random(5);
     for (int draw = 0; draw < 500; ++draw) {

@@ -81,6 +81,11 @@ protected:
 
 TEST_F(SceneGameViewTest, TakenDealLiesWhereThePositionsSayAndStartsTheClock) {
     FramesUntil(State::Play);
+    for (const tavn::CImage2D* letter : scene->letters) {
+        if (!letter->visible) continue;
+        EXPECT_GE(letter->Placement().drawn.left, 0) << "the round's letters stand on the screen";
+        EXPECT_LE(letter->Placement().drawn.right, 800) << "the round's letters stand on the screen";
+    }
     Frames(50);
     const tavn::FrameImage offered = Capture();
     Frame(CentreOf("Accept:Message"));
