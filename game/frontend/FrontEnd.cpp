@@ -14,10 +14,18 @@
 #include "scene/EffectPresets.h"
 #include "text/TextUtilities.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 namespace wyndale {
+
+// A money display: an amount under its caption, both centred on the display's column.
+struct MoneyDisplay {
+    const char* name;
+    float column;  // the centre x the screen is designed with
+};
+
 namespace {
 
 using irr::core::vector3df;
@@ -81,9 +89,13 @@ constexpr float kTicketY = -0.008f, kTicketZ = -0.015f;
 constexpr float kTicketFlashSeconds = 0.125f;
 constexpr const char* kTicketGroup = "GoldenTicket#3D";
 
-constexpr std::array<const char*, 2> kMoneyDisplays{"Credit", "Bank"};
+constexpr MoneyDisplay kCreditDisplay{"Credit", 700};
+constexpr MoneyDisplay kBankDisplay{"Bank", 100};
+constexpr std::array<MoneyDisplay, 2> kMoneyDisplays{kCreditDisplay, kBankDisplay};
 constexpr int kCaption = 0;
 constexpr int kAmount = 1;
+constexpr float kScreenWidth = 800;
+constexpr float kScreenMargin = 5;  // kept clear at the screen's edge by a money display, as the bank's design is
 
 bool DrawnOver(const tavn::CImage2D* image, int x, int y) {
     if (image == nullptr) return false;
@@ -118,9 +130,9 @@ bool FrontEnd::TakeStake() {
     tavn::RunTimeVariables& variables = money_.Books().variables;
     if (variables.GetVariable(kTicketGameVariable)) KeepStakeReply(variables, platform.GetReply());
     bank_ = platform.GetBank(true);
-    WriteAmount("Bank", bank_);
+    WriteAmount(kBankDisplay, bank_);
     credit_ = platform.GetCredit(false);
-    WriteAmount("Credit", credit_);
+    WriteAmount(kCreditDisplay, credit_);
     shownCredit_ = credit_;
     return true;
 }
@@ -136,7 +148,7 @@ void FrontEnd::Enter() {
     ArmIdle(kFirstIdleSeconds);
 
     bank_ = objects_.platform.GetBank(true);
-    WriteAmount("Bank", bank_);
+    WriteAmount(kBankDisplay, bank_);
     if (tavn::CImage2D* bank = items_.Image("Bank", kAmount)) bank->scaleX = bank->scaleY = 1;
     credit_ = objects_.platform.GetCredit(true);
     ShowTicketPanel();
@@ -382,7 +394,7 @@ void FrontEnd::EndOfFrame() {
 void FrontEnd::PollCredit() {
     credit_ = objects_.platform.GetCredit(false);
     if (credit_ == shownCredit_) return;
-    WriteAmount("Credit", credit_);
+    WriteAmount(kCreditDisplay, credit_);
     tavn::CImage2D* display = items_.Image("Credit", kAmount);
     if (shownCredit_ != -1) {
         items_.Play("Coin In");
@@ -422,10 +434,27 @@ void FrontEnd::FlashCreditIfShort() {
     if (tavn::CImage2D* credit = items_.Image("Credit", kAmount)) credit->blinkInterval = kCreditFlashSeconds;
 }
 
-void FrontEnd::WriteAmount(const char* display, int32_t pence) {
-    tavn::CImage2D* image = items_.Image(display, kAmount);
+void FrontEnd::WriteAmount(const MoneyDisplay& display, int32_t pence) {
+    tavn::CImage2D* image = items_.Image(display.name, kAmount);
     tavn::CText2D* font = scene_.Font(kOptionsFont);
     if (image != nullptr && font != nullptr) font->PrintToImage(*image, "%s", tavn::FormatMoney("%s", pence).c_str());
+    KeepOnScreen(display);
+}
+
+// A caption or an amount wider than its column leaves room for would be cut at the screen's edge:
+// the column then moves in as far as the wider of the two needs.
+void FrontEnd::KeepOnScreen(const MoneyDisplay& display) {
+    tavn::CImage2D* caption = items_.Image(display.name, kCaption);
+    tavn::CImage2D* amount = items_.Image(display.name, kAmount);
+    int widest = 0;
+    for (const tavn::CImage2D* item : {caption, amount}) {
+        if (item != nullptr) widest = std::max(widest, item->Width());
+    }
+    const float reach = static_cast<float>(widest) / 2 + kScreenMargin;
+    const float column = std::max(reach, std::min(display.column, kScreenWidth - reach));
+    for (tavn::CImage2D* item : {caption, amount}) {
+        if (item != nullptr) item->x = column;
+    }
 }
 
 void FrontEnd::ShowDisclaimer(float fadeSeconds) { items_.AppearAfter(items_.Image("Disclaimer"), kDisclaimerWait, fadeSeconds); }
@@ -450,9 +479,9 @@ bool FrontEnd::DrumHit(const char* drum, int x, int y) const {
 
 template <typename Action>
 void FrontEnd::ForEachMoneyDisplay(Action&& action) {
-    for (const char* name : kMoneyDisplays) {
+    for (const MoneyDisplay& money : kMoneyDisplays) {
         for (int index : {kCaption, kAmount}) {
-            if (tavn::CImage2D* display = items_.Image(name, index)) action(*display);
+            if (tavn::CImage2D* display = items_.Image(money.name, index)) action(*display);
         }
     }
 }

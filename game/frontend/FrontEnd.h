@@ -19,6 +19,7 @@ struct ProcessObjects;
 namespace wyndale {
 
 struct GameScene;
+struct MoneyDisplay;
 class MoneyRules;
 
 class FrontEnd {
@@ -71,7 +72,8 @@ private:
 
     bool Affordable() const;
     void FlashCreditIfShort();
-    void WriteAmount(const char* display, int32_t pence);
+    void WriteAmount(const MoneyDisplay& display, int32_t pence);
+    void KeepOnScreen(const MoneyDisplay& display);
     void ShowDisclaimer(float fadeSeconds);
     void HideDisclaimer();
     void CameraHome();

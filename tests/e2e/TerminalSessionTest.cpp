@@ -37,8 +37,9 @@ using namespace std::chrono_literals;
 // Where the camp's first view shows the play drum's face on the 800 by 600 screen.
 constexpr int kPlayDrumX = 545, kPlayDrumY = 445;
 // A point of the credit amount that the "1" of "\u00a31.00" covers in the amount's orange and that
-// "\u00a30.00" leaves dark.
-constexpr int kCreditX = 700, kCreditY = 105;
+// "\u00a30.00" leaves dark; the credit display stands left of its design column, as far as its
+// caption needs to keep whole on the screen.
+constexpr int kCreditX = 673, kCreditY = 105;
 
 constexpr float kUnderPaid = -5000;  // a "Main" balance this low plays the easiest level
 constexpr auto kWindowWait = 30s;  // the window opens once every archive is loaded

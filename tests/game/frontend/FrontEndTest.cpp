@@ -272,5 +272,28 @@ TEST_F(FrontEndTest, CreditTouchAddsThePriceAndThePlayDrumTakesTheStake) {
     EXPECT_EQ(Counter("Game Score"), 250);
 }
 
+// The captions stand whole on the screen, and so do the widest amounts the accounts hold, each
+// under its caption.
+TEST_F(FrontEndTest, MoneyDisplaysStandWholeOnTheScreen) {
+    constexpr int32_t kMostPence = 9999;
+    objects->platform.AddCredit(kMostPence);
+    objects->platform.AddBank(kMostPence, 0, 0, 0, 0);
+    player->WhenSettled([&] {
+        for (const char* display : {"Credit", "Bank"}) {
+            SCOPED_TRACE(display);
+            const tavn::CImage2D* caption = Image(display, 0);
+            const tavn::CImage2D* amount = Image(display, 1);
+            for (const tavn::CImage2D* item : {caption, amount}) {
+                EXPECT_GE(item->DrawnRectangle().left, 0);
+                EXPECT_LE(item->DrawnRectangle().right, 800);
+            }
+            EXPECT_EQ(caption->x, amount->x) << "the amount stands under its caption";
+        }
+    });
+    player->Touch(OnDrum("Menu Drum"));
+    EXPECT_FALSE(frontEnd->Run(0));
+    EXPECT_TRUE(player->Through());
+}
+
 }  // namespace
 }  // namespace wyndale
