@@ -11,12 +11,14 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace wyndale {
 namespace {
 
 using State = GameFlow::State;
 constexpr int kMostFrames = 4000;  // 200 s of the game's time
+constexpr int kLongestFloatFrames = 120;  // the game over line's 5 s, and a second more
 
 class SceneGameViewTest : public test::WindowedGameTest {
 protected:
@@ -122,6 +124,24 @@ TEST_F(SceneGameViewTest, TimeOutShowsItsMessageThenTryAgainDealsRoundTwo) {
     EXPECT_TRUE(overlay->visible) << "TRY AGAIN";
     FramesUntil(State::StartRound);
     EXPECT_EQ(parts->flow.Round(), 2);
+}
+
+// Every floating text of the game screen takes itself away when its animations have run.
+TEST_F(SceneGameViewTest, FloatingTextsGoWhenTheirAnimationsEnd) {
+    SceneItems items(*scene);
+    std::vector<tavn::CImage2D*> floating;
+    for (const FloatingText& text : {PlayPointsText(120, false), PlayPointsText(500, true), PlayScoreText(1234, true),
+                                     BonusScoreText(2000), PenaltyScoreText(100), PenaltyCardText(50), TimeBonusText(200),
+                                     CardBonusText(100), GameOverText(1234, 3), WinningText(500)}) {
+        floating.push_back(items.Float(text, {400, 300}));
+        ASSERT_NE(floating.back(), nullptr);
+    }
+    Frames(kLongestFloatFrames);
+    const auto& overlay = objects->environment.Tables().Layer(tavn::FrameTables::kFirstOverlayLayer);
+    for (tavn::CImage2D* text : floating) {
+        EXPECT_FALSE(objects->animatedImages.Contains(text));
+        EXPECT_FALSE(overlay.Contains(text));
+    }
 }
 
 }  // namespace
