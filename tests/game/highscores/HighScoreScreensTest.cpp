@@ -330,6 +330,7 @@ TEST_F(HighScoreScreensTest, TimeLimitGrowsWithEachLetterUntilTenDeletions) {
         player->Start();
         player->WaitFrames(kCameraFrames);
         player->Type(c.keys);
+        player->WaitFrames(8);  // the last letter's flight is over
         player->JumpTo(c.limit - 0.3);
         player->Capture("name-entry");
         const int row = EnterHighScore(*scene, static_cast<uint32_t>(ScoreAt(0) + 1));
