@@ -48,7 +48,7 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
     return plays;
 }
 
-bool DeckSolver::AddNode(const Node& node) {
+[[gnu::always_inline]] inline bool DeckSolver::AddNode(const Node& node) {
     const auto next = static_cast<int32_t>(nodes_.size());
     bool added = false;
     const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
