@@ -48,6 +48,8 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
     return plays;
 }
 
+// Forced inline: nearly every play calls it, and as a call its register saves cost a tenth of the
+// solve.
 [[gnu::always_inline]] inline bool DeckSolver::AddNode(const Node& node) {
     const auto next = static_cast<int32_t>(nodes_.size());
     bool added = false;
