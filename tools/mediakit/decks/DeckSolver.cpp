@@ -16,9 +16,13 @@ constexpr TableauMask Bit(int position) { return TableauMask{1} << position; }
 }  // namespace
 
 DeckSolver::DeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {
-    for (int p = 0; p < kTableauCards; ++p) {
-        covering_[p] = TableauLayout::Get().CoveringCards(p);
-        for (TableauMask above = covering_[p]; above != 0; above &= above - 1) lyingOn_[std::countr_zero(above)] |= Bit(p);
+    std::array<int, kTableauCards> supportCount{};
+    for (int below = 0; below < kTableauCards; ++below) {
+        const TableauMask covering = TableauLayout::Get().CoveringCards(below);
+        for (TableauMask above = covering; above != 0; above &= above - 1) {
+            const int card = std::countr_zero(above);
+            supports_[card][supportCount[card]++] = Support{Bit(below), covering};
+        }
     }
 }
 
@@ -44,7 +48,9 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
     return plays;
 }
 
-bool DeckSolver::AddNode(const Node& node) {
+// Forced inline: nearly every play calls it, and as a call its register saves cost a tenth of the
+// solve.
+[[gnu::always_inline]] inline bool DeckSolver::AddNode(const Node& node) {
     const auto next = static_cast<int32_t>(nodes_.size());
     bool added = false;
     const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
@@ -62,9 +68,8 @@ bool DeckSolver::AddNode(const Node& node) {
 TableauMask DeckSolver::OpenAfter(const Node& node, int played) const {
     const TableauMask after = node.mask & ~Bit(played);
     TableauMask open = node.open & ~Bit(played);
-    for (TableauMask below = lyingOn_[played] & after; below != 0; below &= below - 1) {
-        const int p = std::countr_zero(below);
-        if ((after & covering_[p]) == 0) open |= Bit(p);
+    for (const Support& support : supports_[played]) {
+        if ((after & support.covering) == 0) open |= support.card;
     }
     return open;
 }
@@ -76,19 +81,23 @@ void DeckSolver::TurnOnto(int level) {
     if (level == 0) {
         TableauMask open = 0;
         for (int p = 0; p < kTableauCards; ++p) {
-            if ((covering_[p] & kFullTableau) == 0) open |= Bit(p);
+            if (TableauLayout::Get().CoveringCards(p) == 0) open |= Bit(p);
         }
         AddNode(Node{kFullTableau, open, 0, -1, rank8, kTurnedTo, level8});
         return;
     }
     // Tableaus reached on this level are not turned from. The plays are taken in one pass with no
     // branch, as about half the tableaus have one; the nodes are made after.
-    const size_t known = tableaus_.size();
+    const TableauMask playable = playableOnto_[rank];
+    const size_t known = unplayed_.size();
     turning_.resize(known);
+    Turning* const turning = turning_.data();
+    TableauMask* const unplayed = unplayed_.data();
     size_t count = 0;
     for (size_t index = 0; index < known; ++index) {
-        const TableauMask plays = TakePlays(index, rank);
-        turning_[count] = Turning{static_cast<uint32_t>(index), plays};
+        const TableauMask plays = unplayed[index] & playable;
+        unplayed[index] &= ~playable;
+        turning[count] = Turning{static_cast<uint32_t>(index), plays};
         count += plays != 0 ? 1 : 0;
     }
     for (size_t k = 0; k < count; ++k) {

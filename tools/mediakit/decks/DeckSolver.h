@@ -80,8 +80,13 @@ private:
     Deal deal_{};                                         // the deal being solved
     std::array<int8_t, kTableauCards> rankOf_{};          // rank of each tableau card
     std::array<TableauMask, kRanks> playableOnto_{};      // tableau cards adjacent to each rank
-    std::array<TableauMask, kTableauCards> covering_{};   // cards on top of each tableau card
-    std::array<TableauMask, kTableauCards> lyingOn_{};    // cards each tableau card lies on
+    // A card that a tableau card lies on, with all the cards covering it: it opens once they are gone.
+    struct Support {
+        TableauMask card = 0;      // the card lain on, or none
+        TableauMask covering = 0;  // the cards on top of it
+    };
+    // The (at most two) cards each tableau card lies on.
+    std::array<std::array<Support, 2>, kTableauCards> supports_{};
     std::vector<Node> nodes_;                             // every node of the deal, in order made
     std::vector<Turning> turning_;                        // the level's turned nodes, while being made
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order

@@ -12,7 +12,8 @@ constexpr size_t kInitialSlots = size_t{1} << 14;  // grows to fit the largest d
 
 }  // namespace
 
-TableauTable::TableauTable() : slots_(kInitialSlots), homeShift_(64 - std::countr_zero(kInitialSlots)) {}
+TableauTable::TableauTable()
+    : slots_(kInitialSlots), wrap_(kInitialSlots - 1), homeShift_(64 - std::countr_zero(kInitialSlots)) {}
 
 void TableauTable::Clear() {
     size_ = 0;
@@ -24,6 +25,7 @@ void TableauTable::Clear() {
 void TableauTable::Grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
+    wrap_ = slots_.size() - 1;
     homeShift_ = 64 - std::countr_zero(slots_.size());
     const uint32_t current = generation_;
     generation_ = 1;

@@ -40,6 +40,7 @@ private:
     size_t Home(TableauMask mask) const;
 
     std::vector<Slot> slots_;   // a power of two of them, at most half used
+    size_t wrap_;               // their count less one, for wrapping a probe
     int homeShift_;             // a mask's home slot is the top bits of its hash
     size_t size_ = 0;           // tableaus held
     uint32_t generation_ = 1;   // generation of the slots in use
@@ -52,9 +53,8 @@ inline size_t TableauTable::Home(TableauMask mask) const {
 }
 
 inline uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool& added) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
-    const size_t wrap = slots_.size() - 1;
-    for (size_t index = Home(mask);; index = (index + 1) & wrap) {
+    if (size_ * 2 >= wrap_) Grow();  // keeps at most half the slots used
+    for (size_t index = Home(mask);; index = (index + 1) & wrap_) {
         Slot& slot = slots_[index];
         const bool used = (slot.tag >> kGenerationShift) == generation_;
         if (used && slot.mask == mask) {
