@@ -66,6 +66,7 @@ void RunGameMain(tavn::ProcessObjects& objects, tavn::EngineDevices& devices, Ga
     OpenHighScoreTable(objects);
     ReadGoldenTicketSwitch(objects);
     objects.journal.Add("Game Launches", 1);
+    objects.services.Startup().Mark("high scores");
     SessionLoop(objects, screens);
     objects.journal.Add("Game Exits", 1);
 }

@@ -4,10 +4,23 @@
 #include "game/money/MoneyRules.h"
 #include "game/scene/GameScene.h"
 
+#include <cstdio>
+
 namespace wyndale {
 namespace {
 
 constexpr const char* kModule = "CStart";
+
+// After the first frame of the front-end: the start-up is over, and its report goes to the
+// standard output. Called once.
+bool ReportStartup(void* context) {
+    tavn::StartupTimes& startup = static_cast<tavn::SystemServices*>(context)->Startup();
+    if (!startup.Finished()) {
+        std::printf("Wyndale %s\n", startup.Finish("front-end's first frame").c_str());
+        std::fflush(stdout);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -17,7 +30,13 @@ WyndaleScreens::WyndaleScreens(GameScene& scene, MoneyRules& money, GameRecall& 
 bool WyndaleScreens::InitialiseGameScene() { return wyndale::InitialiseGameScene(scene_); }
 
 bool WyndaleScreens::RunFrontEnd() {
-    if (mode_ == SessionMode::Terminal) return frontEnd_.Run(lastScore_);
+    if (mode_ == SessionMode::Terminal) {
+        tavn::SystemServices& services = scene_.objects.services;
+        if (!services.Startup().Finished()) {
+            scene_.objects.environment.ToggleAfterFrameCallback({&ReportStartup, &services});
+        }
+        return frontEnd_.Run(lastScore_);
+    }
     if (oneGameTaken_) return false;
     oneGameTaken_ = true;
     return TakeStakeForOneGame();

@@ -61,6 +61,7 @@ int ProtocolForUserKey(const std::string& value) {
 std::string ExecutingMarkerPath(const std::string& variableFolder) { return variableFolder + "//output//executing"; }
 
 bool RunEngineMain(ProcessObjects& objects, EngineDevices& devices, const std::function<void()>& gameMain) {
+    objects.services.Startup().Mark("process objects");
     objects.archive.Clear();
     if (!AttachPlatform(objects)) return false;
 
@@ -68,6 +69,7 @@ bool RunEngineMain(ProcessObjects& objects, EngineDevices& devices, const std::f
     objects.services.LoadSaveData();
     objects.gameSettings.Load();
     const std::string marker = WriteExecutingMarker(objects.services);
+    objects.services.Startup().Mark("platform and files");
 
     gameMain();
 

@@ -24,7 +24,8 @@ SystemServices::SystemServices(const sys::TimeSource& clock)
       versionText_(TAVN_VERSION_TEXT),
       random_(RandomGenerator::SeedFromHost(clock)),
       workingDirectory_(sys::CurrentDirectory()),
-      presentFatal_([](const std::string& line) { sys::ShowBlockingMessage(kFatalCaption, line); }) {}
+      presentFatal_([](const std::string& line) { sys::ShowBlockingMessage(kFatalCaption, line); }),
+      startup_(clock, sys::SecondsSinceProcessStart().value_or(0)) {}
 
 SystemServices::~SystemServices() { WriteSaveDataIfChanged(); }
 

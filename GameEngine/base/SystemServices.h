@@ -9,6 +9,7 @@
 #include "base/ErrorModeSource.h"
 #include "base/RandomGenerator.h"
 #include "base/SaveData.h"
+#include "base/StartupTimes.h"
 #include "sys/Clock.h"
 #include "sys/PixelRect.h"
 #include "text/ItemGroups.h"
@@ -78,6 +79,8 @@ public:
 
     RunTimeVariables& Variables() { return variables_; }
     ItemGroups& Groups() { return groups_; }
+    // The start-up's steps, timed from the process's start; marked on the main thread.
+    StartupTimes& Startup() { return startup_; }
 
 private:
     std::string RegistryFile();
@@ -98,6 +101,7 @@ private:
     std::optional<std::vector<uint8_t>> saveFileBytes_ = saved_.Serialise();  // what Save.dat holds, when known
     RunTimeVariables variables_;                      // the run-time variables
     ItemGroups groups_;                               // named groups of media items
+    StartupTimes startup_;                            // the start-up's steps so far
 };
 
 }  // namespace tavn

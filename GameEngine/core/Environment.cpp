@@ -38,6 +38,7 @@ bool Environment::CreateEnvironment(const EngineCreationParameters* record) {
     if (parameters_.FrameRate != 0) pacer_.SetCap(parameters_.FrameRate);
 
     bool result = OpenRequestedDevice(merged);
+    services_.Startup().Mark("window");
     if (thread_.PhysicsEnabled() && !device_.Has3D()) thread_.SetPhysicsEnabled(false);
     if (parameters_.DesignWidth == 0 || parameters_.DesignHeight == 0) {
         parameters_.DesignWidth = parameters_.WindowWidth;
@@ -49,6 +50,7 @@ bool Environment::CreateEnvironment(const EngineCreationParameters* record) {
         services_.ReportError(kModule, "Failed to create audio device (%d)", parameters_.AudioDevice);
         result = false;
     }
+    services_.Startup().Mark("audio");
     ApplyMoneyOverrides(settings_, gameSettings_);
     ApplyCursorRule();
     if (!result) services_.ReportError(kModule, "Failed to create game environment!");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tavn::sys {
 
@@ -35,5 +36,10 @@ public:
 // The host's clocks: uptime (CLOCK_BOOTTIME) for ticks, CLOCK_MONOTONIC in ns for the counter and
 // its sleeps.
 const TimeSource& SystemClock();
+
+// Seconds since this process was started, to the kernel's tick of 10 ms: the time the program
+// loader and the libraries took before the first clock reading of the program. None when the
+// host does not tell.
+std::optional<double> SecondsSinceProcessStart();
 
 }  // namespace tavn::sys

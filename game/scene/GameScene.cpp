@@ -629,6 +629,7 @@ bool InitialiseGameScene(GameScene& scene, std::span<const tavn::MediaEntry> med
     SceneBuild build(scene, mediaTable);
     for (const SceneStage& stage : GameSceneStages()) {
         if (!stage.run(build)) return false;
+        scene.objects.services.Startup().Mark(stage.name);
     }
     return true;
 }
