@@ -53,6 +53,7 @@ void FrontEndFrame(benchmark::State& state) {
         RunMenu(state, objects, scene);
     });
 }
-BENCHMARK(FrontEndFrame)->Arg(7)->Arg(9)->Arg(8)->Iterations(200)->Unit(benchmark::kMillisecond);
+// The processor time is the whole process's: the OpenGL driver here draws on threads of its own.
+BENCHMARK(FrontEndFrame)->Arg(7)->Arg(9)->Arg(8)->Iterations(200)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
