@@ -126,6 +126,19 @@ TEST_F(StartupTest, ARunMarksItselfExecutingAndSavesEveryFile) {
               (std::vector<std::string>{"TeardownAudio", "TeardownEnvironment"}));
 }
 
+// The start-up report names the steps of the start in the order they ran, each with its time.
+TEST_F(StartupTest, TheStartUpReportNamesItsStepsInOrder) {
+    tavn::ProcessObjects& process = Objects();
+    ASSERT_TRUE(RunProgram(process));
+    const std::string report = process.services.Startup().Finish("first frame");
+    size_t from = 0;
+    for (const char* step : {"(start ", ", process objects 0", ", platform and files 0", ", high scores 0", ", first frame 0)"}) {
+        const size_t at = report.find(step, from);
+        ASSERT_NE(at, std::string::npos) << step << " in " << report;
+        from = at;
+    }
+}
+
 TEST_F(StartupTest, MarkerIsWrittenOnAFreshTerminalToo) {
     tavn::ProcessObjects& process = Objects();
     bool markerDuringRun = false;
