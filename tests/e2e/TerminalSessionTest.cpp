@@ -188,34 +188,39 @@ protected:
     }
 
     // Takes the deals and plays their best lines through two rounds, then collects the prize; the
-    // payment's record, or none when the game went otherwise. For the golden ticket, deals are
-    // rejected until one whose best line plays the middle tower's peak.
+    // payment's record, or none when the game went otherwise. For the golden ticket, each round
+    // looks for a deal whose best line plays the middle tower's peak until one has.
     static std::optional<wyndale::RecallRecord> PlayForTheFirstPrize(wyndale::test::GuidedPlayer& guide,
                                                                      bool winTicket = false) {
         if (!guide.WaitForOpenDeal(60s)) return std::nullopt;
-        if (winTicket && !RejectDealsUntilOneWinsTheTicket(guide)) return std::nullopt;
         for (int round = 1; round <= 2; ++round) {
-            if (!guide.AnswerDeal(true)) return std::nullopt;
+            if (!TakeADeal(guide, winTicket)) return std::nullopt;
             const auto moves = wyndale::test::ReadLine(guide.CurrentDeal()->bestLine);
             const size_t from = guide.RecordCount();
             if (!moves || guide.Play(*moves) != moves->size()) return std::nullopt;
             if (!guide.WaitForEvent(wyndale::recall_event::kRoundEnd, from, 120s)) return std::nullopt;
+            winTicket = winTicket && !PlaysTheMiddlePeak(*moves);
         }
         if (!guide.AnswerPrize(true)) return std::nullopt;
         return guide.WaitForEvent(wyndale::recall_event::kPaid, 0, 10s);
     }
 
-    static bool RejectDealsUntilOneWinsTheTicket(wyndale::test::GuidedPlayer& guide) {
-        for (int rejected = 0; rejected < kMostRejectedDeals; ++rejected) {
+    static bool PlaysTheMiddlePeak(const std::vector<wyndale::test::LineMove>& moves) {
+        return std::ranges::any_of(moves, [](const wyndale::test::LineMove& move) {
+            return !move.stockTurn && move.position == kMiddlePeak;
+        });
+    }
+
+    // Accepts the offered deal; for the ticket, first rejects a few deals at most until one whose best
+    // line plays the middle tower's peak. A deal the game took by itself meanwhile is played as it is.
+    static bool TakeADeal(wyndale::test::GuidedPlayer& guide, bool forTheTicket) {
+        for (int rejected = 0; forTheTicket && rejected < kMostRejectedDeals; ++rejected) {
+            if (!guide.WaitForOpenDeal(15s)) return false;
             const auto moves = wyndale::test::ReadLine(guide.CurrentDeal()->bestLine);
-            if (moves && std::ranges::any_of(*moves, [](const wyndale::test::LineMove& move) {
-                    return !move.stockTurn && move.position == kMiddlePeak;
-                })) {
-                return true;
-            }
-            if (!guide.AnswerDeal(false) || !guide.WaitForOpenDeal(15s)) return false;
+            if (moves && PlaysTheMiddlePeak(*moves)) break;
+            if (!guide.AnswerDeal(false)) return guide.CurrentDeal()->accepted == true;
         }
-        return false;
+        return guide.AnswerDeal(true);
     }
 
     // Takes the deal and plays its best line up to its first card, which reaches the armed cashpot;
@@ -238,7 +243,7 @@ protected:
         wyndale::test::GuidedPlayer guide(*player);
         ASSERT_TRUE(PlayToTheCashpot(guide));
         const auto paid = guide.WaitForEvent(wyndale::recall_event::kPaid, 0, 20s);
-        ASSERT_TRUE(paid);
+        ASSERT_TRUE(paid) << test::ReadText("program.err");
         EXPECT_EQ(paid->Number("amount"), kCashpotPrize);
         EXPECT_EQ(paid->Text("cashpot"), "yes");
         ASSERT_TRUE(guide.WaitForEvent(wyndale::recall_event::kEnd, 0, 20s));
@@ -346,7 +351,7 @@ TEST_F(TerminalSession, AtTheOpenHostCoinsPayForAGameWhosePrizeTheHostBanks) {
 
     wyndale::test::GuidedPlayer guide(*player);
     const auto paid = PlayForTheFirstPrize(guide, true);
-    ASSERT_TRUE(paid);
+    ASSERT_TRUE(paid) << test::ReadText("program.err");
     const int64_t prize = paid->Number("amount").value_or(0);
     EXPECT_GT(prize, 0);
     EXPECT_EQ(paid->Number("tickets"), 1);
