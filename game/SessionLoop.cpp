@@ -8,11 +8,15 @@
 namespace wyndale {
 namespace {
 
+void SaveBooks(tavn::ProcessObjects& objects) {
+    objects.gameSettings.Save();
+    objects.journal.Save();
+}
+
 void SaveEverything(tavn::ProcessObjects& objects) {
     objects.highScores.Save();
     objects.services.WriteSaveData();
-    objects.gameSettings.Save();
-    objects.journal.Save();
+    SaveBooks(objects);
 }
 
 }  // namespace
@@ -27,6 +31,8 @@ void SessionLoop(tavn::ProcessObjects& objects, GameScreens& screens) {
     while (screens.RunFrontEnd()) {
         screens.PrepareCashpot();
         BookPaidGame(objects.journal, objects.gameSettings, screens.GameLevel());
+        // The host has taken the stake: a power cut during the game must not leave it off the books.
+        SaveBooks(objects);
         tavn::Timer stopwatch(objects.services.Clock());
         screens.PlayGame();
         objects.journal.Add("Game Duration", static_cast<int32_t>(stopwatch.Elapsed()));

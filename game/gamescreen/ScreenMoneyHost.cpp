@@ -17,7 +17,9 @@ const Vector3 kTokenFlightEnd{40.438F, 8.3F, -104.038F};  // towards the camera
 }  // namespace
 
 ScreenMoneyHost::ScreenMoneyHost(GameScene& scene)
-    : PlatformMoneyHost(scene.objects.platform, scene.objects.gameSettings, scene.objects.services), items_(scene) {}
+    : PlatformMoneyHost(scene.objects.platform, scene.objects.gameSettings, scene.objects.journal,
+                        scene.objects.services),
+      items_(scene) {}
 
 void ScreenMoneyHost::CashpotShown(uint32_t value, uint32_t prize) {
     items_.SetColours(kEdmundsFont, kGreen, kGreen);

@@ -100,10 +100,13 @@ int32_t MoneyRules::PayWinnings(uint32_t score, int prizeStep, int level) {
         books_.settings.AddToBalance(kMainVariable, static_cast<float>(amount));
         host_.SaveGameSettings();
     }
+    books_.journal.Add("Total Cash Won", amount);
+    // The books count the payment before it goes out: a power cut while the host banks it cannot
+    // leave a prize the host paid that the journal never saw.
+    host_.SaveJournal();
     const std::optional<int32_t> tickets = TicketsWon();
     host_.AddBank(amount, tickets.value_or(0));
     if (tickets) books_.variables.RemoveVariable(kTicketsWonVariable);
-    books_.journal.Add("Total Cash Won", amount);
     return amount;
 }
 

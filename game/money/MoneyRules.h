@@ -26,6 +26,7 @@ public:
     virtual ~MoneyHost() = default;
     virtual void AddBank(int32_t amount, int32_t tickets) = 0;  // through the platform link
     virtual void SaveGameSettings() = 0;
+    virtual void SaveJournal() = 0;
     virtual void WriteSaveData() = 0;
     // The cashpot's texts: shown with the value and prize, hidden, or flashing after a hit.
     virtual void CashpotShown(uint32_t /*value*/, uint32_t /*prize*/) {}
@@ -72,7 +73,8 @@ public:
     uint32_t CashpotPrize() const { return books_.saved.cashpotPrize; }
 
     // Pays the cashpot when the score reaches it, otherwise the prize of the step; books it,
-    // moves the balance it came from and hands any golden ticket over with it. The amount paid.
+    // moves the balance it came from, saves the books and then hands the amount, with any golden
+    // ticket, to the bank. The amount paid.
     int32_t PayWinnings(uint32_t score, int prizeStep, int level);
     // A ticket won in a game that paid nothing goes to the bank on its own.
     void PayTicketsOnly();

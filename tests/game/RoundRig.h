@@ -25,6 +25,7 @@ struct QuietHost : MoneyHost {
     int32_t paid = 0;
     void AddBank(int32_t amount, int32_t) override { paid += amount; }
     void SaveGameSettings() override {}
+    void SaveJournal() override {}
     void WriteSaveData() override {}
 };
 

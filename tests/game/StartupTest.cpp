@@ -299,6 +299,22 @@ TEST_F(StartupTest, SessionCountsChargesAndSavesEachGame) {
     EXPECT_FLOAT_EQ(process.gameSettings.Balance(kCashpotVariable), -12.0f);
 }
 
+TEST_F(StartupTest, APaidGameIsOnTheSavedBooksWhileItIsPlayed) {
+    tavn::ProcessObjects& process = Objects();
+    ASSERT_TRUE(process.platform.Attach(0));
+    runtime.gamesToPlay = 1;
+    runtime.level = 3;
+    runtime.duringGame = [&] {
+        EXPECT_EQ(SavedCount("Total Game Plays"), 1);
+        EXPECT_EQ(SavedCount("Game Plays", "Level 3"), 1);
+        tavn::GameSettingsFile saved(process.services, MakeGameSettingsDefinition({}));
+        ASSERT_TRUE(saved.Load());
+        EXPECT_FLOAT_EQ(saved.Balance(kMainVariable), -24.0f);
+    };
+    SessionLoop(process, runtime);
+    EXPECT_EQ(std::ranges::count(runtime.calls, "PlayGame"), 1);
+}
+
 TEST_F(StartupTest, QuitDuringAGameEndsTheSessionAfterSaving) {
     tavn::ProcessObjects& process = Objects();
     ASSERT_TRUE(process.platform.Attach(0));

@@ -45,7 +45,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 TerminalPlayer::TerminalPlayer(const std::string& program, const std::vector<std::string>& arguments) {
-    const std::string path = std::string(WYNDALE_RUN_DIR) + "/" + program;
+    const std::string path = program.starts_with('/') ? program : std::string(WYNDALE_RUN_DIR) + "/" + program;
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

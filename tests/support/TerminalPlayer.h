@@ -19,8 +19,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 class TerminalPlayer {
 public:
-    // Starts the program of the run folder with the arguments; output goes to "program.out" and
-    // "program.err" in the current folder.
+    // Starts the program of the run folder (or the program at an absolute path) with the arguments;
+    // output goes to "program.out" and "program.err" in the current folder.
     TerminalPlayer(const std::string& program, const std::vector<std::string>& arguments = {});
     ~TerminalPlayer();  // a program still running is killed
     TerminalPlayer(const TerminalPlayer&) = delete;

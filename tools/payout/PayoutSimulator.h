@@ -47,6 +47,7 @@ struct SimulatedBank : MoneyHost {
     int32_t lastTickets = 0;
     void AddBank(int32_t amount, int32_t ticketCount) override;
     void SaveGameSettings() override {}  // the balances stay in memory
+    void SaveJournal() override {}       // as do the counters
     void WriteSaveData() override {}
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace wyndale {
@@ -19,8 +20,12 @@ struct FakeHost : MoneyHost {
     int settingsSaves = 0;
     int saveDataWrites = 0;
     bool shown = false;
+    std::function<void()> onJournalSave;
     void AddBank(int32_t amount, int32_t tickets) override { payments.push_back({amount, tickets}); }
     void SaveGameSettings() override { ++settingsSaves; }
+    void SaveJournal() override {
+        if (onJournalSave) onJournalSave();
+    }
     void WriteSaveData() override { ++saveDataWrites; }
     void CashpotShown(uint32_t, uint32_t) override { shown = true; }
     void CashpotHidden() override { shown = false; }
@@ -177,6 +182,23 @@ TEST_F(MoneyFixture, LadderPrizeIsBookedUnderTheLevel) {
     EXPECT_EQ(Counter("Total Cash Won"), 1100);
     EXPECT_FLOAT_EQ(settings.Balance(kMainVariable), 1100);
     EXPECT_EQ(money->CashpotValue(), 750000u);
+}
+
+// A power cut while the host banks a payment must not leave it out of the books: the journal is
+// saved holding the payment before the payment goes out.
+TEST_F(MoneyFixture, EachPaymentIsInTheSavedJournalBeforeItGoesToTheBank) {
+    struct JournalSave {
+        size_t paymentsMade;
+        int32_t totalWon;
+        bool operator==(const JournalSave&) const = default;
+    };
+    std::vector<JournalSave> saves;
+    host.onJournalSave = [&] { saves.push_back({host.payments.size(), Counter("Total Cash Won")}); };
+    SetCashpot(2500, 750000, false);
+    money->PayWinnings(749999, 2, 3);  // the ladder's 600
+    money->PayWinnings(750000, 0, 3);  // the cashpot's 2500
+    EXPECT_EQ(saves, (std::vector<JournalSave>{{0, 600}, {1, 3100}}));
+    EXPECT_EQ(host.payments, (std::vector<Payment>{{600, 0}, {2500, 0}}));
 }
 
 TEST_F(MoneyFixture, OneGoldenTicketPerGamePaidWithTheNextPayment) {

@@ -25,7 +25,7 @@ TEST(PlatformMoneyHostTest, PrizeReachesTheBankAndTheFilesAreWritten) {
     tavn::GameSettingsFile settings(services, MakeGameSettingsDefinition({}));
     tavn::Journal journal(services, "check");
     tavn::RandomGenerator random(3);
-    PlatformMoneyHost host(platform, settings, services);
+    PlatformMoneyHost host(platform, settings, journal, services);
     MoneyRules money({settings, journal, services.Saved(), services.Variables(), random}, host, std::nullopt);
 
     settings.SetBalance(kCashpotVariable, 5000);  // over-paid: the cashpot is switched off and saved
@@ -34,6 +34,7 @@ TEST(PlatformMoneyHostTest, PrizeReachesTheBankAndTheFilesAreWritten) {
     EXPECT_EQ(platform.GetBank(true), 600);
     EXPECT_TRUE(std::filesystem::exists(services.VariableFile(tavn::GameSettingsFile::kFileName)));
     EXPECT_TRUE(std::filesystem::exists(services.VariableFile("Save.dat")));
+    EXPECT_TRUE(std::filesystem::exists(services.VariableFile(tavn::Journal::kFileName)));
 }
 
 }  // namespace
