@@ -110,11 +110,6 @@ class TerminalSession : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-        // The program unloads the OpenGL driver as its window goes, and the blocks the driver kept
-        // are then reported at exit with stacks no suppression can name; the program's own leaks
-        // are checked by the windowed tests of its screens, which keep the driver loaded.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        SetEnvironment("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
         folder.LinkRunFiles({wyndale::kFirstArchive, "Sounds.fsp", wyndale::kDeckArchive});
     }
 
