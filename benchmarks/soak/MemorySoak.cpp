@@ -12,6 +12,7 @@
 #include "game/GameMain.h"
 #include "game/cards/ArchiveDeckSource.h"
 #include "game/recall/RecallReader.h"
+#include "support/FrontEndPoints.h"
 #include "support/GuidedPlayer.h"
 #include "support/TerminalPlayer.h"
 #include "support/TestFolder.h"
@@ -33,12 +34,11 @@ using namespace std::chrono_literals;
 using tavn::test::TerminalPlayer;
 using wyndale::RecalledGame;
 using wyndale::test::GuidedPlayer;
+using wyndale::test::kCreditAmountPoint;
+using wyndale::test::kPlayDrumFace;
+using wyndale::test::ShowsOnePound;
 
 constexpr int kDefaultGames = 50;
-// Where the front-end's first view shows the play drum's face and the credit amount (the "1" of
-// "£1.00" covers this point in the amount's orange; "£0.00" leaves it dark).
-constexpr int kPlayDrumX = 545, kPlayDrumY = 445;
-constexpr int kCreditX = 700, kCreditY = 105;
 constexpr auto kWindowWait = 60s;
 constexpr auto kFrontEndWait = 120s;  // the game's end, the high-score screens' time-outs, the camera's return
 constexpr auto kCreditAnswer = 2s;    // a touch on the credit display shows on it
@@ -60,17 +60,12 @@ std::optional<long> ResidentKiB(pid_t pid) {
     return std::nullopt;
 }
 
-bool ShowsOnePound(const TerminalPlayer& terminal) {
-    const auto colour = terminal.Pixel(kCreditX, kCreditY);
-    return colour && (*colour >> 16) >= 0xC0;
-}
-
 // Touches the credit display until it shows the price of play: the front-end is back and settled.
 bool PayIntoCredit(TerminalPlayer& terminal) {
     return tavn::test::WaitUntil(
         [&] {
             if (!terminal.Running()) return true;
-            terminal.Touch(kCreditX, kCreditY);
+            terminal.Touch(kCreditAmountPoint.x, kCreditAmountPoint.y);
             return tavn::test::WaitUntil([&] { return ShowsOnePound(terminal); }, kCreditAnswer);
         },
         kFrontEndWait) &&
@@ -85,7 +80,7 @@ uint64_t NewestGameNumber(const GuidedPlayer& guide) {
 // Touches the play drum until a new game is on the record.
 bool BuyGame(GuidedPlayer& guide, uint64_t previousGame) {
     for (int touch = 0; touch < kBuyingTouches; ++touch) {
-        guide.Terminal().Touch(kPlayDrumX, kPlayDrumY);
+        guide.Terminal().Touch(kPlayDrumFace.x, kPlayDrumFace.y);
         if (tavn::test::WaitUntil([&] { return NewestGameNumber(guide) > previousGame; }, 1500ms)) return true;
     }
     return false;

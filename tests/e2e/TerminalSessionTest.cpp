@@ -12,6 +12,7 @@
 #include "game/GameSettingsDefinition.h"
 #include "persist/GameSettingsFile.h"
 #include "platform/HostSimulator.h"
+#include "support/FrontEndPoints.h"
 #include "support/GuidedPlayer.h"
 #include "support/TerminalPlayer.h"
 #include "support/TestFolder.h"
@@ -34,13 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Where the camp's first view shows the play drum's face on the 800 by 600 screen.
-constexpr int kPlayDrumX = 545, kPlayDrumY = 445;
-// A point of the credit amount that the "1" of "\u00a31.00" covers in the amount's orange and that
-// "\u00a30.00" leaves dark; the credit display stands left of its design column, as far as its
-// caption needs to keep whole on the screen.
-constexpr int kCreditX = 673, kCreditY = 105;
 
 constexpr float kUnderPaid = -5000;  // a "Main" balance this low plays the easiest level
 constexpr int32_t kPriceOfPlay = 100;
@@ -176,7 +170,7 @@ protected:
     // while the camera still moves. Whether the host counts stakesAfter stakes in time.
     bool BuyGame(const test::HostSimulator& host, int stakesAfter) {
         for (int touch = 0; touch < kBuyingTouches; ++touch) {
-            player->Touch(kPlayDrumX, kPlayDrumY);
+            player->Touch(wyndale::test::kPlayDrumFace.x, wyndale::test::kPlayDrumFace.y);
             if (test::WaitUntil([&] { return StakeRequests(host) == stakesAfter; }, 1500ms)) return true;
         }
         return false;
@@ -275,11 +269,7 @@ protected:
         std::this_thread::sleep_for(kKeyPause);
     }
 
-    // The credit display shows one pound.
-    bool ShowsOnePound() const {
-        const auto colour = player->Pixel(kCreditX, kCreditY);
-        return colour && (*colour >> 16) >= 0xC0;
-    }
+    bool ShowsOnePound() const { return wyndale::test::ShowsOnePound(*player); }
 
     // Ends the program as the window manager's close button does; its exit status.
     std::optional<int> Close() {
@@ -323,7 +313,7 @@ TEST_F(TerminalSession, NotAffordableATouchOnThePlayDrumTakesNothing) {
     test::HostSimulator host({"--protocol", "open", "--extended", "--credit", "50"});
     ASSERT_TRUE(host.Ready());
     Start("open");
-    player->Touch(kPlayDrumX, kPlayDrumY);
+    player->Touch(wyndale::test::kPlayDrumFace.x, wyndale::test::kPlayDrumFace.y);
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(player->Running()) << "no game started";
     EXPECT_EQ(Close(), 0) << test::ReadText("program.err");
