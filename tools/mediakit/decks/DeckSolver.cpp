@@ -1,6 +1,9 @@
 // Level-by-level search. A level is one waste position: its start nodes are the tableaus reached
 // before it, each with the level's stock card turned onto the waste pile, and its other nodes
-// follow by plays. The first level on which the empty tableau appears is the best clearing.
+// follow by plays. The first level on which the empty tableau appears is the best clearing. The
+// clearing levels' sweeps find that level first, and the search makes only the nodes that lead to
+// it: the nodes it leaves out could never have been on the line it writes, so the line is the one
+// the whole search finds.
 #include "decks/DeckSolver.h"
 
 #include <algorithm>
@@ -17,6 +20,7 @@ constexpr TableauMask Bit(int position) { return TableauMask{1} << position; }
 DeckSolver::DeckSolver(int stockTurns)
     : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)),
       graph_(TableauGraph::Get()),
+      levels_(stockTurns_),
       numberOf_(graph_.Size(), kNotReached) {}
 
 void DeckSolver::PrepareDeal(const Deal& deal) {
@@ -44,6 +48,7 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
 // Forced inline: nearly every play calls it, and as a call its register saves cost a tenth of the
 // solve.
 [[gnu::always_inline]] inline bool DeckSolver::AddNode(const Node& node) {
+    if (!levels_.LeadsToBest(node.tableau, node.rank, node.level)) return false;
     uint32_t& number = numberOf_[node.tableau];
     const bool added = number == kNotReached;
     if (added) {
@@ -82,6 +87,7 @@ void DeckSolver::TurnOnto(int level) {
     }
     for (size_t k = 0; k < count; ++k) {
         const Reached& reached = tableaus_[turning_[k].tableau];
+        if (!levels_.LeadsToBest(reached.tableau, rank, level)) continue;
         nodes_.push_back(Node{turning_[k].plays, reached.firstNode, reached.tableau, rank8, kTurnedTo, level8});
     }
 }
@@ -118,7 +124,8 @@ std::vector<int> DeckSolver::MovesTo(int node) const {
 Solution DeckSolver::Solve(const Deal& deal) {
     PrepareDeal(deal);
     Solution solution;
-    for (int level = 0; level <= stockTurns_; ++level) {
+    const int best = levels_.Sweep(deal);
+    for (int level = 0; level <= best; ++level) {
         const size_t first = nodes_.size();
         TurnOnto(level);
         const int cleared = ExpandFrom(first);

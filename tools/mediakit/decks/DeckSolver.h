@@ -5,6 +5,7 @@
 // the tableau is the best one. Deterministic; one solver per thread.
 #pragma once
 
+#include "decks/ClearingLevels.h"
 #include "decks/TableauGraph.h"
 #include "game/cards/TableauLayout.h"
 
@@ -30,7 +31,8 @@ public:
     // The best clearing of the deal, or clearable false when none exists.
     Solution Solve(const Deal& deal);
 
-    uint64_t StatesVisited() const { return statesVisited_; }  // over every solve so far
+    uint64_t StatesVisited() const { return statesVisited_; }  // nodes made over every solve so far
+    uint64_t TableausSwept() const { return levels_.TableausSwept(); }  // over every solve so far
 
     // The moves as one line of text: positions in decimal and "T" for turns, separated by ",".
     static std::string FormatMoves(const std::vector<int>& moves);
@@ -81,6 +83,8 @@ private:
     std::array<int8_t, kTableauCards> rankOf_{};          // rank of each tableau card
     std::array<TableauMask, kRanks> playableOnto_{};      // tableau cards adjacent to each rank
     const TableauGraph& graph_;                           // every tableau, shared
+    ClearingLevels levels_;                               // the deal's best level, and which nodes
+                                                          // lead to it
     std::vector<Node> nodes_;                             // every node of the deal, in order made
     std::vector<Turning> turning_;                        // the level's turned nodes, while being made
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order

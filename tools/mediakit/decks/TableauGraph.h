@@ -1,6 +1,8 @@
 // Every tableau the covering rule allows, numbered once for all deals. A card can only be gone
 // when every card lying on it is gone, which leaves 22,932 of the 2^28 sets of tableau cards; each
-// is kept with its open cards and, for each of them, the tableau its play leaves. The solver walks
+// is kept with its open cards and, for each of them, the tableau its play leaves. They are numbered
+// in order of cards played: the dealt tableau first, the empty one last, and every play leads to a
+// higher number. The solver walks
 // these numbers instead of hashing card sets. Built on first use; read-only after, so any number
 // of solvers share it.
 #pragma once
@@ -27,6 +29,8 @@ public:
     TableauMask Open(Id tableau) const { return tableaus_[tableau].open; }  // cards no other lies on
     // The tableau left by playing one of its open cards.
     Id After(Id tableau, int openPosition) const;
+    // The tableaus left by playing each of its open cards, lowest position first.
+    const Id* PlaysFrom(Id tableau) const { return plays_.data() + tableaus_[tableau].firstPlay; }
 
 private:
     TableauGraph();
@@ -37,7 +41,7 @@ private:
         uint32_t firstPlay = 0;    // index in plays_ of the tableau left by its lowest open card
     };
 
-    std::vector<Tableau> tableaus_;  // by number, the full tableau first
+    std::vector<Tableau> tableaus_;  // by number
     std::vector<Id> plays_;          // per tableau, the tableau left by each open card, lowest first
     Id empty_ = 0;                   // number of the cleared tableau
 };

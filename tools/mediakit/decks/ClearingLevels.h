@@ -1,0 +1,77 @@
+// Two sweeps over the tableau graph for one deal, each visiting every tableau the deal can reach
+// once. Forward, in order of cards played: the earliest level at which each tableau is reached with
+// each waste rank, and so the best level at which the deal clears. Backward, from the cleared
+// tableau: for each tableau and waste rank, the latest level from which a clearing by that best
+// level is still possible. A node is on some best clearing exactly when its level is at most that
+// latest level, so the solver's search need make no other node.
+//
+// Keeping only the earliest level per tableau and waste rank loses nothing: whatever a node reaches,
+// the same tableau and rank on an earlier level reaches too (the same plays, then more turns).
+#pragma once
+
+#include "decks/TableauGraph.h"
+#include "game/cards/TableauLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace wyndale::mediakit {
+
+class ClearingLevels {
+public:
+    static constexpr int kNone = -1;  // no clearing within the stock
+
+    explicit ClearingLevels(int stockTurns);
+
+    // The stock turns of the deal's best clearing, or kNone; after it, LeadsToBest answers for the
+    // deal.
+    int Sweep(const Deal& deal);
+
+    // True when a node of the tableau with this waste rank on this level can still clear the tableau
+    // on the best level.
+    bool LeadsToBest(TableauGraph::Id tableau, int wasteRank, int level) const {
+        return level <= Latest(tableau, wasteRank);
+    }
+
+    uint64_t TableausSwept() const { return tableausSwept_; }  // over every sweep so far
+
+private:
+    using TableauId = TableauGraph::Id;
+    using Levels = std::array<int8_t, 16>;  // a level per waste rank (13 used; 16 keeps rows aligned)
+    static constexpr int8_t kNever = INT8_MAX;  // not reached on any level
+    static constexpr int8_t kDead = -1;         // cannot clear by the best level from any level
+    static constexpr size_t kByTurn = kRanks;   // in a row of latest_, the level by turning
+
+    static Levels Filled(int8_t level);
+    // The latest level from which a node of the tableau with the waste rank clears by the best level.
+    int8_t Latest(TableauId tableau, int wasteRank) const {
+        const Levels& latest = latest_[tableau];
+        return std::max(latest[static_cast<size_t>(wasteRank)], latest[kByTurn]);
+    }
+    void PrepareDeal(const Deal& deal);
+    int SweepForward();            // fills earliest_ and firstLevel_; the best level or kNone
+    void SweepBackward(int best);  // fills latest_ for the tableaus reached by the best level
+    void ForgetLastDeal();         // leaves the per-tableau rows as a new deal needs them
+
+    int stockTurns_;                                   // turns the stock allows
+    const TableauGraph& graph_;                        // every tableau, shared
+    std::array<int8_t, kTableauCards> rankOf_{};       // rank of each tableau card
+    std::array<int8_t, kStockTurns + 1> turnedRank_{}; // rank of the waste card each level turns up
+    // First level after each level whose turned card a card of each rank plays onto, or kNever.
+    std::array<std::array<int8_t, kRanks>, kStockTurns + 1> nextPlayableTurn_{};
+    // Per rank and level, the last level up to it that turns up a card of the rank, or kDead; at
+    // index level + 1, so that kDead (no level) has an entry too.
+    std::array<std::array<int8_t, kStockTurns + 2>, kRanks> lastTurnOfRank_{};
+    std::vector<Levels> earliest_;     // per tableau: earliest level reached by a play, per waste rank
+    std::vector<int8_t> firstLevel_;   // per tableau: earliest level reached at all, or kNever
+    // Per tableau: the latest level from which a play onto each waste rank still clears, and at
+    // kByTurn the latest level from which a turn does; kDead for every tableau the last backward
+    // sweep did not visit.
+    std::vector<Levels> latest_;
+    int lastBest_ = kNone;             // best level of the last deal swept
+    uint64_t tableausSwept_ = 0;       // tableaus visited over every sweep
+};
+
+}  // namespace wyndale::mediakit
