@@ -26,7 +26,8 @@ ClearingLevels::ClearingLevels(int stockTurns)
       graph_(TableauGraph::Get()),
       earliest_(graph_.Size(), Filled(kNever)),
       firstLevel_(graph_.Size(), kNever),
-      latest_(graph_.Size(), Filled(kDead)) {}
+      latest_(graph_.Size(), Filled(kDead)),
+      queued_(graph_.Size(), false) {}
 
 void ClearingLevels::PrepareDeal(const Deal& deal) {
     for (int p = 0; p < kTableauCards; ++p) rankOf_[p] = static_cast<int8_t>(deal[p] % kRanks);
@@ -73,38 +74,73 @@ int ClearingLevels::SweepForward() {
 }
 
 void ClearingLevels::SweepBackward(int best) {
-    latest_[graph_.Empty()] = Filled(static_cast<int8_t>(best));
-    for (int tableau = graph_.Empty() - 1; tableau >= 0; --tableau) {  // the empty tableau is last
-        if (firstLevel_[tableau] > best) continue;
-        ++tableausSwept_;
-        Levels latest = Filled(kDead);
-        const TableauId* after = graph_.PlaysFrom(static_cast<TableauId>(tableau));
-        for (TableauMask open = graph_.Open(static_cast<TableauId>(tableau)); open != 0; open &= open - 1, ++after) {
-            const int rank = rankOf_[std::countr_zero(open)];
-            const int8_t level = Latest(*after, rank);
-            latest[RankAbove(rank)] = std::max(latest[RankAbove(rank)], level);
-            latest[RankBelow(rank)] = std::max(latest[RankBelow(rank)], level);
+    MarkLatest(graph_.Empty(), Filled(static_cast<int8_t>(best)));
+    layer_.assign(1, graph_.Empty());
+    while (!layer_.empty()) {
+        // Every tableau one play before a tableau of the layer with a node that clears; the rows of
+        // the layer are complete, as every tableau it plays into lies in the layer after.
+        before_.clear();
+        for (const TableauId tableau : layer_) {
+            for (const TableauId parent : graph_.ParentsOf(tableau)) {
+                if (firstLevel_[parent] > best || queued_[parent]) continue;
+                queued_[parent] = true;
+                before_.push_back(parent);
+            }
         }
-        int8_t lastTurn = kDead;  // latest level whose turned card clears from here
-        for (int rank = 0; rank < kRanks; ++rank) lastTurn = std::max(lastTurn, lastTurnOfRank_[rank][latest[rank] + 1]);
-        latest[kByTurn] = static_cast<int8_t>(lastTurn - 1);
-        latest_[tableau] = latest;
+        layer_.clear();
+        for (const TableauId tableau : before_) {
+            ++tableausSwept_;
+            const Levels latest = LatestFromPlays(tableau);
+            // Unless some node reached on a level no later than the row's can clear, the tableau
+            // leads nowhere and keeps its dead row.
+            const int8_t latestLevel = *std::max_element(latest.begin(), latest.end());
+            if (latestLevel < firstLevel_[tableau]) continue;
+            MarkLatest(tableau, latest);
+            layer_.push_back(tableau);
+        }
     }
 }
 
-void ClearingLevels::ForgetLastDeal() {
-    for (size_t tableau = 0; tableau < firstLevel_.size(); ++tableau) {
-        if (firstLevel_[tableau] <= lastBest_) latest_[tableau] = Filled(kDead);
-        firstLevel_[tableau] = kNever;
+ClearingLevels::Levels ClearingLevels::LatestFromPlays(TableauId tableau) const {
+    Levels latest = Filled(kDead);
+    int8_t anyPlay = kDead;  // the latest of them all
+    const TableauId* after = graph_.PlaysFrom(tableau);
+    for (TableauMask open = graph_.Open(tableau); open != 0; open &= open - 1, ++after) {
+        const int rank = rankOf_[std::countr_zero(open)];
+        const int8_t level = Latest(*after, rank);
+        latest[RankAbove(rank)] = std::max(latest[RankAbove(rank)], level);
+        latest[RankBelow(rank)] = std::max(latest[RankBelow(rank)], level);
+        anyPlay = std::max(anyPlay, level);
     }
+    int8_t lastTurn = kDead;  // latest level whose turned card clears from here
+    for (int level = anyPlay; level > 0; --level) {
+        if (latest[turnedRank_[level]] >= level) {
+            lastTurn = static_cast<int8_t>(level);
+            break;
+        }
+    }
+    latest[kByTurn] = static_cast<int8_t>(lastTurn - 1);
+    return latest;
+}
+
+void ClearingLevels::MarkLatest(TableauId tableau, const Levels& latest) {
+    latest_[tableau] = latest;
+    marked_.push_back(tableau);
+}
+
+void ClearingLevels::ForgetLastDeal() {
+    for (const TableauId tableau : marked_) latest_[tableau] = Filled(kDead);
+    marked_.clear();
+    std::fill(queued_.begin(), queued_.end(), false);
+    std::fill(firstLevel_.begin(), firstLevel_.end(), kNever);
 }
 
 int ClearingLevels::Sweep(const Deal& deal) {
     ForgetLastDeal();
     PrepareDeal(deal);
-    lastBest_ = SweepForward();
-    if (lastBest_ != kNone) SweepBackward(lastBest_);
-    return lastBest_;
+    const int best = SweepForward();
+    if (best != kNone) SweepBackward(best);
+    return best;
 }
 
 }  // namespace wyndale::mediakit

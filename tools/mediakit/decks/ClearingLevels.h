@@ -53,6 +53,8 @@ private:
     void PrepareDeal(const Deal& deal);
     int SweepForward();            // fills earliest_ and firstLevel_; the best level or kNone
     void SweepBackward(int best);  // fills latest_ for the tableaus reached by the best level
+    Levels LatestFromPlays(TableauId tableau) const;  // its row of latest_, from the rows it plays into
+    void MarkLatest(TableauId tableau, const Levels& latest);
     void ForgetLastDeal();         // leaves the per-tableau rows as a new deal needs them
 
     int stockTurns_;                                   // turns the stock allows
@@ -67,10 +69,14 @@ private:
     std::vector<Levels> earliest_;     // per tableau: earliest level reached by a play, per waste rank
     std::vector<int8_t> firstLevel_;   // per tableau: earliest level reached at all, or kNever
     // Per tableau: the latest level from which a play onto each waste rank still clears, and at
-    // kByTurn the latest level from which a turn does; kDead for every tableau the last backward
-    // sweep did not visit.
+    // kByTurn the latest level from which a turn does; kDead for every tableau with no node that
+    // clears.
     std::vector<Levels> latest_;
-    int lastBest_ = kNone;             // best level of the last deal swept
+    std::vector<bool> queued_;         // per tableau: taken into the backward sweep
+    std::vector<TableauId> marked_;    // the tableaus given a row of latest_ in this deal
+    std::vector<TableauId> layer_;     // the backward sweep's tableaus with a clearing node, a layer
+                                       // of cards played at a time
+    std::vector<TableauId> before_;    // the tableaus one play before them
     uint64_t tableausSwept_ = 0;       // tableaus visited over every sweep
 };
 

@@ -45,6 +45,22 @@ TableauGraph::TableauGraph() {
         }
     }
     empty_ = numbers.at(0);
+    ListParents();
+}
+
+void TableauGraph::ListParents() {
+    std::vector<uint32_t> count(tableaus_.size() + 1, 0);
+    for (const Id after : plays_) ++count[after + 1];
+    for (size_t index = 1; index < count.size(); ++index) count[index] += count[index - 1];
+    firstParent_ = count;
+    parents_.resize(plays_.size());
+    for (size_t index = 0; index < tableaus_.size(); ++index) {
+        const auto parent = static_cast<Id>(index);
+        const Id* after = PlaysFrom(parent);
+        for (int plays = std::popcount(tableaus_[index].open); plays > 0; --plays, ++after) {
+            parents_[count[*after]++] = parent;
+        }
+    }
 }
 
 }  // namespace wyndale::mediakit

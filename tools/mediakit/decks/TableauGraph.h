@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace wyndale::mediakit {
@@ -31,9 +32,14 @@ public:
     Id After(Id tableau, int openPosition) const;
     // The tableaus left by playing each of its open cards, lowest position first.
     const Id* PlaysFrom(Id tableau) const { return plays_.data() + tableaus_[tableau].firstPlay; }
+    // The tableaus that one play turns into this one, lowest number first.
+    std::span<const Id> ParentsOf(Id tableau) const {
+        return {parents_.data() + firstParent_[tableau], parents_.data() + firstParent_[tableau + 1]};
+    }
 
 private:
     TableauGraph();
+    void ListParents();
 
     struct Tableau {
         TableauMask cards = 0;     // the cards still on the table
@@ -43,6 +49,9 @@ private:
 
     std::vector<Tableau> tableaus_;  // by number
     std::vector<Id> plays_;          // per tableau, the tableau left by each open card, lowest first
+    std::vector<uint32_t> firstParent_;  // per tableau, index in parents_ of its first parent; one more
+                                         // entry closes the last list
+    std::vector<Id> parents_;        // per tableau, the tableaus with a play into it
     Id empty_ = 0;                   // number of the cleared tableau
 };
 
