@@ -10,8 +10,12 @@ namespace wyndale::mediakit {
 
 namespace {
 
-constexpr int RankAbove(int rank) { return rank == kRanks - 1 ? 0 : rank + 1; }
-constexpr int RankBelow(int rank) { return rank == 0 ? kRanks - 1 : rank - 1; }
+// The ranks next to each rank, kings and aces next to each other; tables, as the sweeps ask for
+// every play.
+constexpr std::array<int8_t, kRanks> kRankAbove = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0};
+constexpr std::array<int8_t, kRanks> kRankBelow = {12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+int RankAbove(int rank) { return kRankAbove[static_cast<size_t>(rank)]; }
+int RankBelow(int rank) { return kRankBelow[static_cast<size_t>(rank)]; }
 
 }  // namespace
 

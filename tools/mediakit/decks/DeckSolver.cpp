@@ -45,9 +45,7 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
     return plays;
 }
 
-// Forced inline: nearly every play calls it, and as a call its register saves cost a tenth of the
-// solve.
-[[gnu::always_inline]] inline bool DeckSolver::AddNode(const Node& node) {
+bool DeckSolver::AddNode(const Node& node) {
     if (!levels_.LeadsToBest(node.tableau, node.rank, node.level)) return false;
     uint32_t& number = numberOf_[node.tableau];
     const bool added = number == kNotReached;
@@ -59,7 +57,7 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
     const TableauMask plays = TakePlays(number, node.rank);
     if (!added && plays == 0) return false;
     nodes_.push_back(node);
-    nodes_.back().plays = plays;  // set in place: a copy just written would wait on the store
+    nodes_.back().plays = plays;
     return true;
 }
 
@@ -71,24 +69,11 @@ void DeckSolver::TurnOnto(int level) {
         AddNode(Node{0, -1, TableauGraph::kDealtTableau, rank8, kTurnedTo, level8});
         return;
     }
-    // Tableaus reached on this level are not turned from. The plays are taken in one pass with no
-    // branch, as about half the tableaus have one; the nodes are made after.
-    const TableauMask playable = playableOnto_[rank];
-    const size_t known = unplayed_.size();
-    turning_.resize(known);
-    Turning* const turning = turning_.data();
-    TableauMask* const unplayed = unplayed_.data();
-    size_t count = 0;
-    for (size_t index = 0; index < known; ++index) {
-        const TableauMask plays = unplayed[index] & playable;
-        unplayed[index] &= ~playable;
-        turning[count] = Turning{static_cast<uint32_t>(index), plays};
-        count += plays != 0 ? 1 : 0;
-    }
-    for (size_t k = 0; k < count; ++k) {
-        const Reached& reached = tableaus_[turning_[k].tableau];
-        if (!levels_.LeadsToBest(reached.tableau, rank, level)) continue;
-        nodes_.push_back(Node{turning_[k].plays, reached.firstNode, reached.tableau, rank8, kTurnedTo, level8});
+    for (size_t index = 0; index < tableaus_.size(); ++index) {
+        const TableauMask plays = TakePlays(index, rank);
+        const Reached& reached = tableaus_[index];
+        if (plays == 0 || !levels_.LeadsToBest(reached.tableau, rank, level)) continue;
+        nodes_.push_back(Node{plays, reached.firstNode, reached.tableau, rank8, kTurnedTo, level8});
     }
 }
 

@@ -2,7 +2,9 @@
 // waste card) when the tableau is cleared, and one sequence of plays and stock turns that gets
 // there. Works level by level over the stock: everything reachable with the waste card at one
 // stock position is found before the next stock card is turned, so the first level that clears
-// the tableau is the best one. Deterministic; one solver per thread.
+// the tableau is the best one, and the line is the first one found on it. Sweeps over the tableau
+// graph find the best level beforehand and which nodes lead to it, so the search makes only those
+// and still finds that same line. Deterministic; one solver per thread.
 #pragma once
 
 #include "decks/ClearingLevels.h"
@@ -31,8 +33,8 @@ public:
     // The best clearing of the deal, or clearable false when none exists.
     Solution Solve(const Deal& deal);
 
-    uint64_t StatesVisited() const { return statesVisited_; }  // nodes made over every solve so far
-    uint64_t TableausSwept() const { return levels_.TableausSwept(); }  // over every solve so far
+    uint64_t StatesVisited() const { return statesVisited_; }  // search nodes made over every solve
+    uint64_t TableausSwept() const { return levels_.TableausSwept(); }  // by the sweeps, every solve
 
     // The moves as one line of text: positions in decimal and "T" for turns, separated by ",".
     static std::string FormatMoves(const std::vector<int>& moves);
@@ -63,12 +65,6 @@ private:
         int32_t firstNode = 0;  // the node that first reached it
     };
 
-    // A tableau a level's turn is made from, while its turned node waits to be made.
-    struct Turning {
-        uint32_t tableau = 0;   // a tableau turned from, by its order of first reach
-        TableauMask plays = 0;  // the plays its turned node makes
-    };
-
     void PrepareDeal(const Deal& deal);
     void TurnOnto(int level);              // the level's start nodes: every known tableau, turned
     int ExpandFrom(size_t first);          // plays from nodes[first..]; node of a cleared tableau or -1
@@ -86,11 +82,8 @@ private:
     ClearingLevels levels_;                               // the deal's best level, and which nodes
                                                           // lead to it
     std::vector<Node> nodes_;                             // every node of the deal, in order made
-    std::vector<Turning> turning_;                        // the level's turned nodes, while being made
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
-    // Per tableau, its open cards not yet played from it. Apart from the tableaus, as every play
-    // reads it: kept small, it stays in the nearest caches.
-    std::vector<TableauMask> unplayed_;
+    std::vector<TableauMask> unplayed_;                   // per tableau, its open cards not yet played
     std::vector<uint32_t> numberOf_;                      // per tableau id, its order of first
                                                           // reach in the deal, or kNotReached
     uint64_t statesVisited_ = 0;                          // nodes made over every solve
