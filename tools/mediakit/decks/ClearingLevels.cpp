@@ -44,12 +44,6 @@ void ClearingLevels::PrepareDeal(const Deal& deal) {
             nextPlayableTurn_[level][rank] = next;
             if (TableauLayout::AreAdjacent(rank, turnedRank_[level])) next = static_cast<int8_t>(level);
         }
-        int8_t last = kDead;
-        lastTurnOfRank_[rank][0] = kDead;
-        for (int level = 0; level <= stockTurns_; ++level) {
-            if (level > 0 && turnedRank_[level] == rank) last = static_cast<int8_t>(level);
-            lastTurnOfRank_[rank][level + 1] = last;
-        }
     }
 }
 

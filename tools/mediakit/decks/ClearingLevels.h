@@ -1,9 +1,10 @@
-// Two sweeps over the tableau graph for one deal, each visiting every tableau the deal can reach
-// once. Forward, in order of cards played: the earliest level at which each tableau is reached with
-// each waste rank, and so the best level at which the deal clears. Backward, from the cleared
-// tableau: for each tableau and waste rank, the latest level from which a clearing by that best
-// level is still possible. A node is on some best clearing exactly when its level is at most that
-// latest level, so the solver's search need make no other node.
+// Two sweeps over the tableau graph for one deal. Forward, in order of cards played, over every
+// tableau the deal can reach: the earliest level at which each is reached with each waste rank, and
+// so the best level at which the deal clears. Backward, from the cleared tableau through the
+// tableaus one play before, as long as they have a node that clears: for each tableau and waste
+// rank, the latest level from which a clearing by that best level is still possible. A node is on
+// some best clearing exactly when its level is at most that latest level, so the solver's search
+// need make no other node.
 //
 // Keeping only the earliest level per tableau and waste rank loses nothing: whatever a node reaches,
 // the same tableau and rank on an earlier level reaches too (the same plays, then more turns).
@@ -39,7 +40,8 @@ public:
 
 private:
     using TableauId = TableauGraph::Id;
-    using Levels = std::array<int8_t, 16>;  // a level per waste rank (13 used; 16 keeps rows aligned)
+    using Levels = std::array<int8_t, 16>;  // a level per waste rank, and in latest_ one at kByTurn;
+                                            // 16 keeps the rows aligned
     static constexpr int8_t kNever = INT8_MAX;  // not reached on any level
     static constexpr int8_t kDead = -1;         // cannot clear by the best level from any level
     static constexpr size_t kByTurn = kRanks;   // in a row of latest_, the level by turning
@@ -52,7 +54,7 @@ private:
     }
     void PrepareDeal(const Deal& deal);
     int SweepForward();            // fills earliest_ and firstLevel_; the best level or kNone
-    void SweepBackward(int best);  // fills latest_ for the tableaus reached by the best level
+    void SweepBackward(int best);  // fills latest_ for the tableaus with a node that clears
     Levels LatestFromPlays(TableauId tableau) const;  // its row of latest_, from the rows it plays into
     void MarkLatest(TableauId tableau, const Levels& latest);
     void ForgetLastDeal();         // leaves the per-tableau rows as a new deal needs them
@@ -63,9 +65,6 @@ private:
     std::array<int8_t, kStockTurns + 1> turnedRank_{}; // rank of the waste card each level turns up
     // First level after each level whose turned card a card of each rank plays onto, or kNever.
     std::array<std::array<int8_t, kRanks>, kStockTurns + 1> nextPlayableTurn_{};
-    // Per rank and level, the last level up to it that turns up a card of the rank, or kDead; at
-    // index level + 1, so that kDead (no level) has an entry too.
-    std::array<std::array<int8_t, kStockTurns + 2>, kRanks> lastTurnOfRank_{};
     std::vector<Levels> earliest_;     // per tableau: earliest level reached by a play, per waste rank
     std::vector<int8_t> firstLevel_;   // per tableau: earliest level reached at all, or kNever
     // Per tableau: the latest level from which a play onto each waste rank still clears, and at
