@@ -1,6 +1,7 @@
 // The media kit's deck solver on one core: deals solved per CPU second over the same 2,000 seeded
-// deals every run, and the solver nodes each deal takes; beside it the kit's first solver, kept in
-// tests/mediakit, on the same deals in the same run.
+// deals every run, the search nodes each deal takes and, for the kit's solver, the tableaus its
+// sweeps visit; beside it the kit's first solver, kept in tests/mediakit, on the same deals in the
+// same run.
 //
 //   build/benchmarks/wyndale-benchmarks --benchmark_filter=DeckSolver
 
@@ -41,6 +42,9 @@ void SolveSeededDeals(benchmark::State& state) {
     const double solved = static_cast<double>(state.iterations()) * kDeals;
     state.counters["deals/s"] = benchmark::Counter(solved, benchmark::Counter::kIsRate);
     state.counters["nodes/deal"] = static_cast<double>(solver.StatesVisited()) / solved;
+    if constexpr (requires { solver.TableausSwept(); }) {
+        state.counters["swept/deal"] = static_cast<double>(solver.TableausSwept()) / solved;
+    }
 }
 
 void DeckSolverDealsPerSecond(benchmark::State& state) { SolveSeededDeals<wyndale::mediakit::DeckSolver>(state); }

@@ -4,8 +4,8 @@
 // with, so the kit's solver must give the same on every deal.
 #pragma once
 
+#include "TableauTable.h"
 #include "decks/DeckSolver.h"
-#include "decks/TableauTable.h"
 #include "game/cards/TableauLayout.h"
 
 #include <cstdint>

@@ -18,10 +18,12 @@ void PrintFigures(const DeckGrader& grader, int workers) {
     const GradingFigures& figures = grader.Figures();
     const double graded = static_cast<double>(figures.dealsGraded);
     const double solved = static_cast<double>(figures.dealsSolved);
-    std::printf("decks: %llu deals graded, %llu solved in %.1f s by %d worker(s): %.0f deals/s, %.0f solver nodes a deal\n",
+    const auto perDeal = [solved](uint64_t count) { return solved > 0 ? static_cast<double>(count) / solved : 0.0; };
+    std::printf("decks: %llu deals graded, %llu solved in %.1f s by %d worker(s): %.0f deals/s, %.0f tableaus swept "
+                "and %.0f solver nodes a deal\n",
                 static_cast<unsigned long long>(figures.dealsGraded), static_cast<unsigned long long>(figures.dealsSolved),
                 figures.seconds, workers, figures.seconds > 0 ? solved / figures.seconds : 0.0,
-                solved > 0 ? static_cast<double>(figures.statesVisited) / solved : 0.0);
+                perDeal(figures.tableausSwept), perDeal(figures.statesVisited));
     std::printf("decks: cannot be cleared %llu (%.2f %%)\n", static_cast<unsigned long long>(figures.unclearable),
                 graded > 0 ? 100.0 * static_cast<double>(figures.unclearable) / graded : 0.0);
     std::printf("decks: best remaining count of the deals graded:\n");

@@ -93,7 +93,11 @@ bool DeckGrader::Run() {
         for (size_t index = 0; index < deals.size() && !full; ++index) full = Take(deals[index], solutions[index]);
     }
     figures_.statesVisited = 0;
-    for (const DeckSolver& solver : solvers_) figures_.statesVisited += solver.StatesVisited();
+    figures_.tableausSwept = 0;
+    for (const DeckSolver& solver : solvers_) {
+        figures_.statesVisited += solver.StatesVisited();
+        figures_.tableausSwept += solver.TableausSwept();
+    }
     figures_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return full;
 }

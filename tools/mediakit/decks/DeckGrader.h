@@ -40,6 +40,7 @@ struct GradingFigures {
     uint64_t unclearable = 0;                       // graded deals that cannot be cleared
     std::array<uint64_t, kMostRemaining + 1> bestRemaining{};  // graded deals by best remaining count
     uint64_t statesVisited = 0;                     // solver nodes over every solved deal
+    uint64_t tableausSwept = 0;                     // tableaus the solvers' sweeps visited
     double seconds = 0;                             // time spent grading
 };
 

@@ -1,7 +1,9 @@
 // Level-by-level search. A level is one waste position: its start nodes are the tableaus reached
 // before it, each with the level's stock card turned onto the waste pile, and its other nodes
-// follow by plays. The first level on which the empty tableau appears is the best clearing.
-// Nodes carry their open cards, so a play is found with one mask and no covering test.
+// follow by plays. The first level on which the empty tableau appears is the best clearing. The
+// clearing levels' sweeps find that level first, and the search makes only the nodes that lead to
+// it: the nodes it leaves out could never have been on the line it writes, so the line is the one
+// the whole search finds.
 #include "decks/DeckSolver.h"
 
 #include <algorithm>
@@ -15,16 +17,11 @@ constexpr TableauMask Bit(int position) { return TableauMask{1} << position; }
 
 }  // namespace
 
-DeckSolver::DeckSolver(int stockTurns) : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)) {
-    std::array<int, kTableauCards> supportCount{};
-    for (int below = 0; below < kTableauCards; ++below) {
-        const TableauMask covering = TableauLayout::Get().CoveringCards(below);
-        for (TableauMask above = covering; above != 0; above &= above - 1) {
-            const int card = std::countr_zero(above);
-            supports_[card][supportCount[card]++] = Support{Bit(below), covering};
-        }
-    }
-}
+DeckSolver::DeckSolver(int stockTurns)
+    : stockTurns_(std::clamp(stockTurns, 0, kStockTurns)),
+      graph_(TableauGraph::Get()),
+      levels_(stockTurns_),
+      numberOf_(graph_.Size(), kNotReached) {}
 
 void DeckSolver::PrepareDeal(const Deal& deal) {
     deal_ = deal;
@@ -36,10 +33,10 @@ void DeckSolver::PrepareDeal(const Deal& deal) {
         }
         playableOnto_[rank] = cards;
     }
+    for (const Reached& reached : tableaus_) numberOf_[reached.tableau] = kNotReached;
     nodes_.clear();
     tableaus_.clear();
     unplayed_.clear();
-    seen_.Clear();
 }
 
 TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
@@ -48,30 +45,20 @@ TableauMask DeckSolver::TakePlays(size_t tableau, int rank) {
     return plays;
 }
 
-// Forced inline: nearly every play calls it, and as a call its register saves cost a tenth of the
-// solve.
-[[gnu::always_inline]] inline bool DeckSolver::AddNode(const Node& node) {
-    const auto next = static_cast<int32_t>(nodes_.size());
-    bool added = false;
-    const uint32_t number = seen_.FindOrAdd(node.mask, static_cast<uint32_t>(tableaus_.size()), added);
+bool DeckSolver::AddNode(const Node& node) {
+    if (!levels_.LeadsToBest(node.tableau, node.rank, node.level)) return false;
+    uint32_t& number = numberOf_[node.tableau];
+    const bool added = number == kNotReached;
     if (added) {
-        tableaus_.push_back(Reached{node.mask, node.open, next});
-        unplayed_.push_back(node.open);
+        number = static_cast<uint32_t>(tableaus_.size());
+        tableaus_.push_back(Reached{node.tableau, static_cast<int32_t>(nodes_.size())});
+        unplayed_.push_back(graph_.Open(node.tableau));
     }
     const TableauMask plays = TakePlays(number, node.rank);
     if (!added && plays == 0) return false;
     nodes_.push_back(node);
-    nodes_.back().plays = plays;  // set in place: a copy just written would wait on the store
+    nodes_.back().plays = plays;
     return true;
-}
-
-TableauMask DeckSolver::OpenAfter(const Node& node, int played) const {
-    const TableauMask after = node.mask & ~Bit(played);
-    TableauMask open = node.open & ~Bit(played);
-    for (const Support& support : supports_[played]) {
-        if ((after & support.covering) == 0) open |= support.card;
-    }
-    return open;
 }
 
 void DeckSolver::TurnOnto(int level) {
@@ -79,31 +66,14 @@ void DeckSolver::TurnOnto(int level) {
     const auto rank8 = static_cast<int8_t>(rank);
     const auto level8 = static_cast<int8_t>(level);
     if (level == 0) {
-        TableauMask open = 0;
-        for (int p = 0; p < kTableauCards; ++p) {
-            if (TableauLayout::Get().CoveringCards(p) == 0) open |= Bit(p);
-        }
-        AddNode(Node{kFullTableau, open, 0, -1, rank8, kTurnedTo, level8});
+        AddNode(Node{0, -1, TableauGraph::kDealtTableau, rank8, kTurnedTo, level8});
         return;
     }
-    // Tableaus reached on this level are not turned from. The plays are taken in one pass with no
-    // branch, as about half the tableaus have one; the nodes are made after.
-    const TableauMask playable = playableOnto_[rank];
-    const size_t known = unplayed_.size();
-    turning_.resize(known);
-    Turning* const turning = turning_.data();
-    TableauMask* const unplayed = unplayed_.data();
-    size_t count = 0;
-    for (size_t index = 0; index < known; ++index) {
-        const TableauMask plays = unplayed[index] & playable;
-        unplayed[index] &= ~playable;
-        turning[count] = Turning{static_cast<uint32_t>(index), plays};
-        count += plays != 0 ? 1 : 0;
-    }
-    for (size_t k = 0; k < count; ++k) {
-        const Reached& reached = tableaus_[turning_[k].tableau];
-        nodes_.push_back(
-            Node{reached.mask, reached.open, turning_[k].plays, reached.firstNode, rank8, kTurnedTo, level8});
+    for (size_t index = 0; index < tableaus_.size(); ++index) {
+        const TableauMask plays = TakePlays(index, rank);
+        const Reached& reached = tableaus_[index];
+        if (plays == 0 || !levels_.LeadsToBest(reached.tableau, rank, level)) continue;
+        nodes_.push_back(Node{plays, reached.firstNode, reached.tableau, rank8, kTurnedTo, level8});
     }
 }
 
@@ -112,10 +82,11 @@ int DeckSolver::ExpandFrom(size_t first) {
         const Node node = nodes_[index];
         for (TableauMask plays = node.plays; plays != 0; plays &= plays - 1) {
             const int p = std::countr_zero(plays);
-            const Node next{node.mask & ~Bit(p), OpenAfter(node, p), 0, static_cast<int32_t>(index), rankOf_[p],
-                            static_cast<int8_t>(p), node.level};
-            if (!AddNode(next)) continue;
-            if (next.mask == 0) return static_cast<int>(nodes_.size() - 1);
+            const TableauId after = graph_.After(node.tableau, p);
+            if (!AddNode(Node{0, static_cast<int32_t>(index), after, rankOf_[p], static_cast<int8_t>(p), node.level})) {
+                continue;
+            }
+            if (after == graph_.Empty()) return static_cast<int>(nodes_.size() - 1);
         }
     }
     return -1;
@@ -138,7 +109,8 @@ std::vector<int> DeckSolver::MovesTo(int node) const {
 Solution DeckSolver::Solve(const Deal& deal) {
     PrepareDeal(deal);
     Solution solution;
-    for (int level = 0; level <= stockTurns_; ++level) {
+    const int best = levels_.Sweep(deal);
+    for (int level = 0; level <= best; ++level) {
         const size_t first = nodes_.size();
         TurnOnto(level);
         const int cleared = ExpandFrom(first);

@@ -2,10 +2,13 @@
 // waste card) when the tableau is cleared, and one sequence of plays and stock turns that gets
 // there. Works level by level over the stock: everything reachable with the waste card at one
 // stock position is found before the next stock card is turned, so the first level that clears
-// the tableau is the best one. Deterministic; one solver per thread.
+// the tableau is the best one, and the line is the first one found on it. Sweeps over the tableau
+// graph find the best level beforehand and which nodes lead to it, so the search makes only those
+// and still finds that same line. Deterministic; one solver per thread.
 #pragma once
 
-#include "decks/TableauTable.h"
+#include "decks/ClearingLevels.h"
+#include "decks/TableauGraph.h"
 #include "game/cards/TableauLayout.h"
 
 #include <cstdint>
@@ -30,7 +33,8 @@ public:
     // The best clearing of the deal, or clearable false when none exists.
     Solution Solve(const Deal& deal);
 
-    uint64_t StatesVisited() const { return statesVisited_; }  // over every solve so far
+    uint64_t StatesVisited() const { return statesVisited_; }  // search nodes made over every solve
+    uint64_t TableausSwept() const { return levels_.TableausSwept(); }  // by the sweeps, every solve
 
     // The moves as one line of text: positions in decimal and "T" for turns, separated by ",".
     static std::string FormatMoves(const std::vector<int>& moves);
@@ -38,16 +42,18 @@ public:
 private:
     static constexpr int8_t kTurnedTo = -1;  // a node whose waste card was just turned from the stock
 
+    using TableauId = TableauGraph::Id;
+    static constexpr uint32_t kNotReached = ~uint32_t{0};  // a tableau not yet reached in the deal
+
     // A tableau with a waste rank on top, and the plays it is to make. A play leads to the same
     // node whichever waste rank it is made from, so each play from a tableau is made once per deal,
     // by the first node to reach the tableau with a rank that allows it: on a later level it can
     // reach nothing that the first play did not.
     struct Node {
-        TableauMask mask = 0;   // tableau cards still on the table
-        TableauMask open = 0;   // those of them no other card lies on
         TableauMask plays = 0;  // the open cards this node plays
         int32_t parent = -1;    // node played from, or for a turned node the node whose tableau
                                 // was first reached (-1 at the deal)
+        TableauId tableau = 0;  // the cards still on the table
         int8_t rank = 0;        // rank of the waste card
         int8_t played = 0;      // tableau position played to get here, or kTurnedTo
         int8_t level = 0;       // stock turns made to get here
@@ -55,19 +61,11 @@ private:
 
     // A distinct tableau of the deal, in the order first reached.
     struct Reached {
-        TableauMask mask = 0;   // the tableau
-        TableauMask open = 0;   // its cards no other card lies on
+        TableauId tableau = 0;  // the tableau
         int32_t firstNode = 0;  // the node that first reached it
     };
 
-    // A tableau a level's turn is made from, while its turned node waits to be made.
-    struct Turning {
-        uint32_t tableau = 0;   // a tableau turned from
-        TableauMask plays = 0;  // the plays its turned node makes
-    };
-
     void PrepareDeal(const Deal& deal);
-    TableauMask OpenAfter(const Node& node, int played) const;  // the open cards once it is played
     void TurnOnto(int level);              // the level's start nodes: every known tableau, turned
     int ExpandFrom(size_t first);          // plays from nodes[first..]; node of a cleared tableau or -1
     bool AddNode(const Node& node);        // false when it has no play not made before (and is not
@@ -80,20 +78,14 @@ private:
     Deal deal_{};                                         // the deal being solved
     std::array<int8_t, kTableauCards> rankOf_{};          // rank of each tableau card
     std::array<TableauMask, kRanks> playableOnto_{};      // tableau cards adjacent to each rank
-    // A card that a tableau card lies on, with all the cards covering it: it opens once they are gone.
-    struct Support {
-        TableauMask card = 0;      // the card lain on, or none
-        TableauMask covering = 0;  // the cards on top of it
-    };
-    // The (at most two) cards each tableau card lies on.
-    std::array<std::array<Support, 2>, kTableauCards> supports_{};
+    const TableauGraph& graph_;                           // every tableau, shared
+    ClearingLevels levels_;                               // the deal's best level, and which nodes
+                                                          // lead to it
     std::vector<Node> nodes_;                             // every node of the deal, in order made
-    std::vector<Turning> turning_;                        // the level's turned nodes, while being made
     std::vector<Reached> tableaus_;                       // every distinct tableau reached, in order
-    // Per tableau, its open cards not yet played from it. Apart from the tableaus, as every play
-    // reads it: kept small, it stays in the nearest caches.
-    std::vector<TableauMask> unplayed_;
-    TableauTable seen_;                                   // numbers of the tableaus reached
+    std::vector<TableauMask> unplayed_;                   // per tableau, its open cards not yet played
+    std::vector<uint32_t> numberOf_;                      // per tableau id, its order of first
+                                                          // reach in the deal, or kNotReached
     uint64_t statesVisited_ = 0;                          // nodes made over every solve
 };
 

@@ -1,10 +1,10 @@
 // Growing and clearing the table; the look-up is inline in the header.
-#include "decks/TableauTable.h"
+#include "TableauTable.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace wyndale::mediakit {
+namespace wyndale::mediakit::test {
 
 namespace {
 
@@ -36,4 +36,4 @@ void TableauTable::Grow() {
     }
 }
 
-}  // namespace wyndale::mediakit
+}  // namespace wyndale::mediakit::test

@@ -1,5 +1,5 @@
-// The solver's index of the tableaus reached in one deal: from a tableau's bit mask to its number
-// in the solver's list of tableaus. Open addressing with 8-byte slots, so that a deal's hundred
+// The first solver's index of the tableaus reached in one deal: from a tableau's bit mask to its
+// number in the solver's list of tableaus. Open addressing with 8-byte slots, so that a deal's hundred
 // thousand or so tableaus stay close together in memory; emptied for the next deal by a generation
 // count kept beside the numbers.
 #pragma once
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace wyndale::mediakit {
+namespace wyndale::mediakit::test {
 
 class TableauTable {
 public:
@@ -70,4 +70,4 @@ inline uint32_t TableauTable::FindOrAdd(TableauMask mask, uint32_t number, bool&
     }
 }
 
-}  // namespace wyndale::mediakit
+}  // namespace wyndale::mediakit::test
