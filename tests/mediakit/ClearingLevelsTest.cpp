@@ -36,7 +36,7 @@ public:
 
 private:
     static uint64_t Key(TableauMask cards, int level, int wasteRank) {
-        return cards | (uint64_t(level) << 32) | (uint64_t(wasteRank) << 40);
+        return cards | (static_cast<uint64_t>(level) << 32) | (static_cast<uint64_t>(wasteRank) << 40);
     }
     int WasteRank(int level) const { return deal_[kFirstWastePosition + level] % kRanks; }
     TableauMask Plays(TableauMask cards, int wasteRank) const {
@@ -81,33 +81,40 @@ private:
 TEST(ClearingLevelsTest, BestLevelAndLeadingNodesMatchASearchOfEveryState) {
     const TableauGraph& graph = TableauGraph::Get();
     std::unordered_map<TableauMask, TableauGraph::Id> idOf;
-    for (size_t id = 0; id < graph.Size(); ++id) idOf[graph.Cards(static_cast<TableauGraph::Id>(id))] = static_cast<TableauGraph::Id>(id);
+    for (size_t index = 0; index < graph.Size(); ++index) {
+        const auto id = static_cast<TableauGraph::Id>(index);
+        idOf[graph.Cards(id)] = id;
+    }
 
     KitRandom random(5, "clearing levels");
     ClearingLevels levels(kTurns);  // one for every deal: a deal's answers must not leak into the next
+    constexpr int kClearable = 6;  // deals of each kind checked
+    constexpr int kUnclearable = 2;
     int clearable = 0;
     int unclearable = 0;
-    for (int tries = 0; tries < 3000 && (clearable < 6 || unclearable < 2); ++tries) {
+    for (int tries = 0; tries < 3000 && (clearable < kClearable || unclearable < kUnclearable); ++tries) {
         const Deal deal = DeckGrader::RandomDeal(random);
         const int best = levels.Sweep(deal);
-        if ((best == ClearingLevels::kNone ? unclearable : clearable) >= (best == ClearingLevels::kNone ? 2 : 6)) continue;
-        ++(best == ClearingLevels::kNone ? unclearable : clearable);
+        const bool canClear = best != ClearingLevels::kNone;
+        int& count = canClear ? clearable : unclearable;
+        if (count >= (canClear ? kClearable : kUnclearable)) continue;
+        ++count;
         SCOPED_TRACE(testing::Message() << "deal " << tries << ", best level " << best);
         StateSearch search(deal);
         const int earliest = search.EarliestClearing({kFullTableau, 0, deal[kFirstWastePosition] % kRanks});
         ASSERT_EQ(best, earliest == INT_MAX ? ClearingLevels::kNone : earliest);
         int leading = 0;
         for (const StateSearch::State& state : search.Reachable()) {
-            const bool clearsByBest = best != ClearingLevels::kNone && search.EarliestClearing(state) <= best;
+            const bool clearsByBest = canClear && search.EarliestClearing(state) <= best;
             ASSERT_EQ(levels.LeadsToBest(idOf.at(state.cards), state.wasteRank, state.level), clearsByBest)
                 << "cards " << std::hex << state.cards << std::dec << ", level " << state.level << ", waste rank "
                 << state.wasteRank;
             leading += clearsByBest ? 1 : 0;
         }
-        EXPECT_EQ(leading > 0, best != ClearingLevels::kNone);
+        EXPECT_EQ(leading > 0, canClear);
     }
-    EXPECT_EQ(clearable, 6);
-    EXPECT_EQ(unclearable, 2);
+    EXPECT_EQ(clearable, kClearable);
+    EXPECT_EQ(unclearable, kUnclearable);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The first solver's index of the tableaus reached in one deal: from a tableau's bit mask to its
-// number in the solver's list of tableaus. Open addressing with 8-byte slots, so that a deal's hundred
-// thousand or so tableaus stay close together in memory; emptied for the next deal by a generation
-// count kept beside the numbers.
+// number in the solver's list of tableaus. Open addressing with 8-byte slots, so that a deal's
+// tableaus (up to some 23,000) stay close together in memory; emptied for the next deal by a
+// generation count kept beside the numbers.
 #pragma once
 
 #include "game/cards/TableauLayout.h"

@@ -60,7 +60,8 @@ int ClearingLevels::SweepForward() {
         for (TableauMask open = graph_.Open(tableau); open != 0; open &= open - 1, ++after) {
             const int rank = rankOf_[std::countr_zero(open)];
             // kNever when the play cannot be made: then the child's rows stay as they are.
-            const int8_t level = std::min({reached[RankAbove(rank)], reached[RankBelow(rank)], nextPlayableTurn_[first][rank]});
+            const int8_t level =
+                std::min({reached[RankAbove(rank)], reached[RankBelow(rank)], nextPlayableTurn_[first][rank]});
             int8_t& earliest = earliest_[*after][rank];
             earliest = std::min(earliest, level);
             firstLevel_[*after] = std::min(firstLevel_[*after], level);

@@ -31,7 +31,9 @@ TableauGraph::TableauGraph() {
     auto numberOf = [&](TableauMask cards) {
         const auto [found, added] = numbers.try_emplace(cards, static_cast<Id>(tableaus_.size()));
         if (added) {
-            if (tableaus_.size() > std::numeric_limits<Id>::max()) throw std::length_error("too many tableaus");
+            if (tableaus_.size() > std::numeric_limits<Id>::max()) {
+                throw std::length_error("more tableaus than a tableau number holds");
+            }
             tableaus_.push_back(Tableau{cards, OpenCards(cards), 0});
         }
         return found->second;

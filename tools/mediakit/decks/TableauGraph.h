@@ -2,9 +2,8 @@
 // when every card lying on it is gone, which leaves 22,932 of the 2^28 sets of tableau cards; each
 // is kept with its open cards and, for each of them, the tableau its play leaves. They are numbered
 // in order of cards played: the dealt tableau first, the empty one last, and every play leads to a
-// higher number. The solver walks
-// these numbers instead of hashing card sets. Built on first use; read-only after, so any number
-// of solvers share it.
+// higher number. The solver walks these numbers instead of hashing card sets. Built on first use;
+// read-only after, so any number of solvers share it.
 #pragma once
 
 #include "game/cards/TableauLayout.h"
@@ -19,7 +18,7 @@ namespace wyndale::mediakit {
 
 class TableauGraph {
 public:
-    using Id = uint16_t;                  // a tableau's number
+    using Id = uint16_t;                    // a tableau's number
     static constexpr Id kDealtTableau = 0;  // the full tableau, before any play
 
     static const TableauGraph& Get();
@@ -47,12 +46,12 @@ private:
         uint32_t firstPlay = 0;    // index in plays_ of the tableau left by its lowest open card
     };
 
-    std::vector<Tableau> tableaus_;  // by number
-    std::vector<Id> plays_;          // per tableau, the tableau left by each open card, lowest first
-    std::vector<uint32_t> firstParent_;  // per tableau, index in parents_ of its first parent; one more
-                                         // entry closes the last list
-    std::vector<Id> parents_;        // per tableau, the tableaus with a play into it
-    Id empty_ = 0;                   // number of the cleared tableau
+    std::vector<Tableau> tableaus_;      // by number
+    std::vector<Id> plays_;              // per tableau, the tableau left by each open card, lowest first
+    std::vector<uint32_t> firstParent_;  // per tableau, index in parents_ of its first parent, and one
+                                         // more entry that ends the last list
+    std::vector<Id> parents_;            // per tableau, the tableaus with a play into it
+    Id empty_ = 0;                       // number of the cleared tableau
 };
 
 inline TableauGraph::Id TableauGraph::After(Id tableau, int openPosition) const {
