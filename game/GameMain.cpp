@@ -4,6 +4,7 @@
 #include "core/EngineDevices.h"
 #include "game/SessionLoop.h"
 #include "game/money/MoneyRules.h"
+#include "game/scene/SceneNames.h"
 #include "text/TextUtilities.h"
 
 namespace wyndale {
@@ -42,8 +43,8 @@ void ReadGoldenTicketSwitch(tavn::ProcessObjects& objects) {
 tavn::EngineCreationParameters WyndaleCreationParameters() {
     tavn::EngineCreationParameters parameters{};
     parameters.DriverType = 4;
-    parameters.DesignWidth = parameters.WindowWidth = 800;
-    parameters.DesignHeight = parameters.WindowHeight = 600;
+    parameters.DesignWidth = parameters.WindowWidth = kDesignWidth;
+    parameters.DesignHeight = parameters.WindowHeight = kDesignHeight;
     parameters.ColourBits = 32;
     parameters.FrameRate = 20;
     parameters.AudioDevice = 1;

@@ -94,7 +94,6 @@ constexpr MoneyDisplay kBankDisplay{"Bank", 100};
 constexpr std::array<MoneyDisplay, 2> kMoneyDisplays{kCreditDisplay, kBankDisplay};
 constexpr int kCaption = 0;
 constexpr int kAmount = 1;
-constexpr float kScreenWidth = 800;
 constexpr float kScreenMargin = 5;  // kept clear at the screen's edge by a money display, as the bank's design is
 
 bool DrawnOver(const tavn::CImage2D* image, int x, int y) {
@@ -451,7 +450,7 @@ void FrontEnd::KeepOnScreen(const MoneyDisplay& display) {
         if (item != nullptr) widest = std::max(widest, item->Width());
     }
     const float reach = static_cast<float>(widest) / 2 + kScreenMargin;
-    const float column = std::max(reach, std::min(display.column, kScreenWidth - reach));
+    const float column = std::max(reach, std::min(display.column, static_cast<float>(kDesignWidth) - reach));
     for (tavn::CImage2D* item : {caption, amount}) {
         if (item != nullptr) item->x = column;
     }

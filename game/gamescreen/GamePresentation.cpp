@@ -12,8 +12,6 @@ namespace {
 
 using tavn::AnimationKind;
 
-constexpr float kDesignWidth = 800;
-constexpr float kDesignHeight = 600;
 constexpr int kLetterGap = 4;            // between two shown letters of an overlay word
 constexpr float kLetterBob = 17;         // a round letter bobs this far up and down
 constexpr float kLetterMargin = 10;      // an overlay word keeps this clear of the screen's sides
@@ -86,7 +84,7 @@ AnimationSpec PulseOf(Pulse item) {
 
 std::vector<PlacedLetter> PlaceLetters(const std::string& text, int totalWidth, const std::vector<int>& widths) {
     std::vector<PlacedLetter> letters;
-    int x = static_cast<int>(kDesignWidth) / 2 - totalWidth / 2;
+    int x = kDesignWidth / 2 - totalWidth / 2;
     for (size_t i = 0; i < text.size(); ++i) {
         if (!IsBlank(text[i])) {
             const int index = static_cast<int>(i);
@@ -112,7 +110,7 @@ LetterSpan SpanOfLetters(const std::string& text, int totalWidth, const std::vec
 }
 
 int LetterHeightOnScreen(int height, LetterSpan span) {
-    const float centre = kDesignWidth / 2;
+    const float centre = static_cast<float>(kDesignWidth) / 2;
     const float reach = std::max(centre - span.left, span.right - centre);
     const float room = centre - kLetterMargin;
     return reach <= room ? height : static_cast<int>(static_cast<float>(height) * room / reach);
@@ -127,15 +125,15 @@ AnimationSpec RoundLetterBob(float x) {
 
 ScreenPoint TotalUpStart(int width, int height, tavn::RandomGenerator& random) {
     const auto onScreen = [&](int s, int t) {
-        return 2 * s >= -width && 2 * s <= 2 * static_cast<int>(kDesignWidth) + width && 2 * t >= -height &&
-               2 * t <= 2 * static_cast<int>(kDesignHeight) + height;
+        return 2 * s >= -width && 2 * s <= 2 * kDesignWidth + width && 2 * t >= -height &&
+               2 * t <= 2 * kDesignHeight + height;
     };
     for (int draw = 0; draw < kMostStartDraws; ++draw) {
         const auto s = static_cast<int>(random.Next(static_cast<uint32_t>(width + 816)));
         const auto t = static_cast<int>(random.Next(static_cast<uint32_t>(height + 616)));
         if (!onScreen(s, t)) return {s, t};
     }
-    return {static_cast<int>(kDesignWidth) + width, static_cast<int>(kDesignHeight) + height};
+    return {kDesignWidth + width, kDesignHeight + height};
 }
 
 AnimationSpecs TotalUpFlight(ScreenPoint from, ScreenPoint to) {

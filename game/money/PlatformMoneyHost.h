@@ -1,6 +1,6 @@
 // The terminal's side of the money rules: payments go to the bank through the platform link, the
-// game settings, the journal and Save.dat are written to the VariableFolder. The game screen derives from it
-// to show the cashpot texts and the ticket token.
+// game settings, the journal and Save.dat are written to the VariableFolder. The game screen
+// derives from it to show the cashpot texts and the ticket token.
 #pragma once
 
 #include "game/money/MoneyRules.h"

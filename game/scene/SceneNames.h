@@ -1,11 +1,15 @@
-// The names and numbers the scene build and the screens share: the fonts the scene registers,
-// the display layers the screens draw on, the text items more than one screen shows, the game's
+// The names and numbers the scene build and the screens share: the screen the game is designed
+// for, the fonts the scene registers, the display layers the screens draw on, the text items more than one screen shows, the game's
 // lights and the name-entry drum keys.
 #pragma once
 
 #include "core/FrameTables.h"
 
 namespace wyndale {
+
+// The screen the game is designed for, in pixels; the window opens at this size.
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 600;
 
 // Fonts, registered under these names as the scene is built.
 constexpr const char* kGameFont = "Game Font";
